@@ -181,10 +181,9 @@ set_tests_properties(station_app_screen_controls PROPERTIES TIMEOUT 900)
 
 # Found by the whole-app walker: a screen made under a landscape page keeps its landscape
 # layout when the device turns back to portrait (the traffic screen's tab row and banner).
-# Disabled until the screens lay out again on the turn; the walker reports it meanwhile.
+# A screen under a presented page keeps the shape it allows, so the traffic screen is made for portrait.
 station_app_script_test(station_app_portrait_after_landscape
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/portrait_after_landscape.txt portrait_after_landscape 180)
-set_tests_properties(station_app_portrait_after_landscape PROPERTIES DISABLED TRUE)
 
 # Found by the whole-app walker: the live player presented from the side menu and left at once
 # left a bare window, as "Contests" then at once back did.

@@ -4,7 +4,6 @@
 
 #include "platform/foundation/MainThread.hpp"
 #include "platform/ui/Color.hpp"
-#include "platform/ui/Screen.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -18,7 +17,7 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
 }
 
 void NavigationController::loadView() {
-    auto view = std::make_shared<View>(Screen::main().bounds());
+    auto view = std::make_shared<View>(frameForNewView());
     view->setBackgroundColor(Color::white());
     setView(view);
     bar_ = std::make_shared<NavigationBar>(Rect{0, 0, view->bounds().width(), NavigationBar::kHeight});
@@ -27,7 +26,7 @@ void NavigationController::loadView() {
     toolbar_ = std::make_shared<Toolbar>(
         Rect{0, view->bounds().height() - Toolbar::kHeight, view->bounds().width(), Toolbar::kHeight});
     toolbar_->setHidden(toolbarHidden_);
-    if (auto* top = topViewController()) view->addSubview(top->view());
+    if (auto* top = topViewController()) view->addSubview(top->viewWithFrame({{0, 0}, view->bounds().size}));
     view->addSubview(toolbar_);
     view->addSubview(bar_);
     updateBars();
@@ -114,7 +113,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     animated = animated && onScreen;
     const Rect content = contentFrame();
     const double w = content.width();
-    auto& toView = to->view();
+    auto& toView = to->viewWithFrame(content);
     toView->setFrame(animated ? content.offsetBy(forward ? w : -w / 3, 0) : content);
     if (from && from->isViewLoaded() && from->view()->superview() == view().get()) {
         if (forward) {

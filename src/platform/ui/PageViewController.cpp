@@ -4,7 +4,6 @@
 
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
-#include "platform/ui/Screen.hpp"
 
 namespace platform::ui {
 
@@ -42,7 +41,7 @@ PageViewController::~PageViewController() {
 }
 
 void PageViewController::loadView() {
-    auto root = std::make_shared<View>(Screen::main().bounds());
+    auto root = std::make_shared<View>(frameForNewView());
     scroll_ = std::make_shared<ScrollView>(root->bounds());
     scroll_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     scroll_->setPagingEnabled(true);

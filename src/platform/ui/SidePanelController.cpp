@@ -98,8 +98,7 @@ void SidePanelController::viewWillLayoutSubviews() {
 
 void SidePanelController::installPanel(const std::shared_ptr<ViewController>& panel, View& container) {
     addChildViewController(panel);
-    auto& panelView = panel->view();
-    panelView->setFrame(container.bounds());
+    auto& panelView = panel->viewWithFrame(container.bounds());
     panelView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     container.addSubview(panelView);
     panel->didMoveToParentViewController(this);

@@ -31,11 +31,25 @@ const std::shared_ptr<View>& ViewController::view() {
     if (!view_ && !loading_) {
         loading_ = true;
         loadView();
-        if (!view_) setView(std::make_shared<View>(Screen::main().bounds()));
+        if (!view_) setView(std::make_shared<View>(frameForNewView()));
         loading_ = false;
         viewDidLoad();
     }
     return view_;
+}
+
+const std::shared_ptr<View>& ViewController::viewWithFrame(Rect frame) {
+    if (!view_ && !loading_) {
+        newViewFrame_ = frame;
+        view();
+        newViewFrame_.reset();
+    }
+    if (view_) view_->setFrame(frame);
+    return view_;
+}
+
+Rect ViewController::frameForNewView() const {
+    return newViewFrame_ ? *newViewFrame_ : Screen::main().bounds();
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
@@ -45,7 +59,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
 }
 
 void ViewController::loadView() {
-    auto view = std::make_shared<View>(Screen::main().bounds());
+    auto view = std::make_shared<View>(frameForNewView());
     view->setBackgroundColor(Color::clear());
     setView(view);
 }
@@ -172,7 +186,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
     const Rect screen = window->bounds();
-    auto& view = controller->view();
+    auto& view = controller->viewWithFrame(screen);
     view->setFrame(animated ? screen.offsetBy(0, screen.height()) : screen);
     // On the window first: appearance reaches only children whose views are on screen, so a
     // presented container (a pager, a navigation stack) passes it on to its pages.

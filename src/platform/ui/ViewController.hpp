@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,16 @@ public:
 
     // The view.
     const std::shared_ptr<View>& view();
+    /// The view at `frame`. One not made yet is made there, so what `viewDidLoad` lays out
+    /// fits the place a container gives it (not the screen's shape, which a turned screen
+    /// over it may have changed).
+    const std::shared_ptr<View>& viewWithFrame(Rect frame);
     bool isViewLoaded() const { return view_ != nullptr; }
     void setView(std::shared_ptr<View> view);
     /// Makes the view; the default is a plain view of the screen's size.
     virtual void loadView();
+    /// Where a view being made goes: the frame a container asked for, else the screen.
+    Rect frameForNewView() const;
     virtual void viewDidLoad();
     virtual void viewWillAppear(bool animated);
     virtual void viewDidAppear(bool animated);
@@ -128,6 +135,7 @@ private:
     ViewController* presenting_ = nullptr;
     Appearance appearance_ = Appearance::Disappeared;
     bool loading_ = false;
+    std::optional<Rect> newViewFrame_;
     bool transitionAnimated_ = false;
     bool beingDismissed_ = false;
     // Counts this screen's presentations and dismissals: the end of one that a later one took

@@ -124,8 +124,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     }
     root_ = std::move(controller);
     if (!root_) return;
-    auto& view = root_->view();
-    view->setFrame(bounds());
+    auto& view = root_->viewWithFrame(bounds());
     view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     if (visible_) root_->beginAppearanceTransition(true, false);
     insertSubview(view, 0);
@@ -149,7 +148,13 @@ unsigned Window::supportedInterfaceOrientations() const {
 void Window::transitionToSize(Size size) {
     std::vector<std::shared_ptr<ViewController>> chain;
     for (ViewController* c = root_.get(); c; c = c->presentedViewController()) chain.push_back(c->shared_from_this());
+    std::vector<std::pair<std::shared_ptr<View>, Rect>> frames;
+    for (const auto& controller : chain)
+        if (controller->isViewLoaded()) frames.emplace_back(controller->view(), controller->view()->frame());
     setFrame({frame().x(), frame().y(), size.width, size.height});
+    // Autoresizing stretched every view with the window; the ones that keep their shape get it back.
+    for (const auto& [view, before] : frames) view->setFrame(before);
+    std::erase_if(chain, [this](const auto& controller) { return keepsItsShape(*controller); });
     for (const auto& controller : chain)
         if (controller->isViewLoaded()) controller->view()->setFrame(bounds());
     // The views have their new size first, so frames a controller sets when it hears of the
@@ -158,13 +163,21 @@ void Window::transitionToSize(Size size) {
     layoutIfNeeded();
 }
 
+bool Window::keepsItsShape(const ViewController& controller) const {
+    const Size size = bounds().size;
+    const unsigned shown = size.width > size.height
+                               ? InterfaceOrientationMaskLandscape
+                               : InterfaceOrientationMaskPortrait | InterfaceOrientationMaskPortraitUpsideDown;
+    return controller.presentedViewController() && !(controller.supportedInterfaceOrientations() & shown);
+}
+
 void Window::showPresented(ViewController* controller) {
     auto& view = controller->view();
     addSubview(view);
 }
 
 void Window::layoutSubviews() {
-    if (root_ && root_->isViewLoaded()) root_->view()->setFrame(bounds());
+    if (root_ && root_->isViewLoaded() && !keepsItsShape(*root_)) root_->view()->setFrame(bounds());
 }
 
 void Window::touchesDown(const std::vector<Point>& points, std::optional<double> at) {

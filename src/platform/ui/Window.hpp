@@ -49,7 +49,9 @@ public:
     /// The root controller followed through its presented chain to the last one.
     ViewController* topmostPresentedController() const;
     /// The screen turned: the window and the views of its root and presented controllers
-    /// take the new size, the controllers hear of it, and the window lays out again.
+    /// take the new size, the controllers hear of it, and the window lays out again. A
+    /// controller covered by one it presents keeps its shape when it does not allow the new
+    /// orientation (`keepsItsShape`).
     void transitionToSize(Size size);
     /// Orientation mask allowed by the topmost presented controller.
     unsigned supportedInterfaceOrientations() const;
@@ -107,6 +109,10 @@ private:
     friend class ViewController;
     /// Presented controllers' views are added above the root view in order.
     void showPresented(ViewController* controller);
+    /// A controller under a presented one that does not allow the orientation of the window's
+    /// shape stays as it was: what it lays out meanwhile (a screen it makes, a child it takes)
+    /// gets a shape it allows, and the turn back finds it unchanged.
+    bool keepsItsShape(const ViewController& controller) const;
 
     std::shared_ptr<ViewController> root_;
     std::unique_ptr<TouchDispatcher> dispatcher_;

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "UiTest.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/SidePanelController.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/Window.hpp"
 
@@ -74,13 +76,56 @@ TEST_F(RotationTest, APortraitScreenIsNotTurnedAndLeavingATurnedScreenTurnsBack)
     root->presentViewController(player, false);
     ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
     EXPECT_EQ(player->view()->bounds().size, (Size{667, 375}));
-    EXPECT_EQ(root->heard, std::vector<Size>{(Size{667, 375})}) << "the screen underneath turns too";
+    EXPECT_EQ(root->view()->bounds().size, (Size{375, 667})) << "the portrait screen underneath keeps its shape";
+    EXPECT_TRUE(root->heard.empty());
+    window->layoutIfNeeded();
+    EXPECT_EQ(root->view()->bounds().size, (Size{375, 667})) << "and the window's layout leaves it so";
 
     player->dismissViewController(false);
     EXPECT_EQ(Application::shared().interfaceOrientation(), InterfaceOrientation::Portrait);
     EXPECT_EQ(Screen::main().bounds().size, (Size{375, 667}));
     EXPECT_EQ(root->view()->bounds().size, (Size{375, 667}));
-    EXPECT_EQ(root->heard.back(), (Size{375, 667}));
+    EXPECT_EQ(root->heard, std::vector<Size>{(Size{375, 667})}) << "it hears only the shape it always had";
+}
+
+TEST_F(RotationTest, AScreenUnderATurnedPageThatAllowsLandscapeTurnsWithIt) {
+    auto root = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    show(root);
+    auto player = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    root->presentViewController(player, false);
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    EXPECT_EQ(root->view()->bounds().size, (Size{667, 375}));
+    EXPECT_EQ(root->heard, std::vector<Size>{(Size{667, 375})});
+}
+
+// A screen that lays itself out once, when its view loads, from the size the view has then.
+class LaidOutOnce : public ViewController {
+public:
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        loadedSize = view()->bounds().size;
+    }
+    Size loadedSize;
+};
+
+TEST_F(RotationTest, AScreenSetAsTheCentreUnderATurnedPageIsMadeAtTheShapeItAllows) {
+    auto panels = std::make_shared<SidePanelController>();
+    panels->setLeftPanel(std::make_shared<ViewController>());
+    panels->setCenterPanel(std::make_shared<ViewController>());
+    show(panels);
+    auto page = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    panels->presentViewController(page, false);
+    platform::RunLoop::main().drain();
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+
+    auto traffic = std::make_shared<LaidOutOnce>();
+    panels->setCenterPanel(traffic);
+    window->layoutIfNeeded();
+    EXPECT_EQ(traffic->loadedSize, (Size{375, 667})) << "made for portrait, the only shape it allows";
+
+    page->dismissViewController(false);
+    EXPECT_EQ(Application::shared().interfaceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_EQ(traffic->view()->bounds().size, (Size{375, 667}));
 }
 
 }  // namespace

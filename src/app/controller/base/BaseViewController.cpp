@@ -7,7 +7,6 @@
 #include "platform/ui/Font.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/Screen.hpp"
 
 namespace app {
 namespace {
@@ -35,8 +34,10 @@ UIModePtr BaseViewController::uiMode() const {
 
 void BaseViewController::viewDidLoad() {
     ViewController::viewDidLoad();
-    const auto screen = platform::ui::Screen::main().bounds();
-    view()->setFrame(platform::ui::Rect(0, 0, screen.width(), screen.height()));
+    // The size its container made the view at: under a page turned to landscape the screen has
+    // the turned shape, which a screen that cannot turn must not lay itself out for.
+    const auto size = view()->bounds().size;
+    view()->setFrame(platform::ui::Rect(0, 0, size.width, size.height));
     uiModeObserver_ = notifications::observe(
         notifications::kUIModeChanged, [this](const std::shared_ptr<const UIMode>& mode) { onUIModeChanged(mode); });
     view()->setBackgroundColor(uiMode()->windowBackgroundColor());
@@ -58,7 +59,7 @@ void BaseViewController::updateUI() {
 }
 
 void BaseViewController::createBannerAdWithFrame(platform::ui::Rect frame, const std::string& adUnitID) {
-    const double screenWidth = platform::ui::Screen::main().bounds().width();
+    const double screenWidth = view()->bounds().width();
     const platform::ui::Rect placed((screenWidth - kBannerWidth) / 2, frame.y(), frame.width(), frame.height());
     if (!bannerAdView_) {
         bannerAdView_ = std::make_shared<platform::ads::BannerView>(placed);
