@@ -4,9 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <string_view>
 #include <utility>
-#include <regex>
 
 #include "platform/foundation/Json.hpp"
 
@@ -101,9 +101,10 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.window = true;
             continue;
         }
-        static const char* const withValue[] = {
-            "--base-url",      "--station", "--data-dir",   "--screen",       "--script",      "--launch-push", "--set",
-            "--feature-delay", "--hostile", "--walk",       "--walk-steps",   "--walk-seconds", "--walk-replay", "--known-fault"};
+        static const char* const withValue[] = {"--base-url",    "--station",     "--data-dir",   "--screen",
+                                                "--script",      "--launch-push", "--set",        "--feature-delay",
+                                                "--hostile",     "--walk",        "--walk-steps", "--walk-seconds",
+                                                "--walk-replay", "--known-fault"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
