@@ -1,15 +1,10 @@
 #include "app/controller/playlist/PlaylistCheckedRows.hpp"
+#include "app/controller/playlist/PlaylistEntryFields.hpp"
 
 namespace app {
-namespace {
-std::string text(const nlohmann::json& entry, const char* key) {
-    auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-}  // namespace
 
 std::string PlaylistCheckedRows::keyForEntry(const nlohmann::json& entry) {
-    return text(entry, "subcategory_id") + "-" + text(entry, "article_id");
+    return playlistEntryText(entry, "subcategory_id") + "-" + playlistEntryText(entry, "article_id");
 }
 
 bool PlaylistCheckedRows::isChecked(const std::string& key) const {

@@ -1,4 +1,5 @@
 #include "app/controller/playlist/PlaylistEntryFetcher.hpp"
+#include "app/controller/playlist/PlaylistEntryFields.hpp"
 
 #include "app/model/Article.hpp"
 #include "app/rest/APIManager.hpp"
@@ -6,19 +7,13 @@
 #include "platform/foundation/Result.hpp"
 
 namespace app {
-namespace {
-std::string text(const nlohmann::json& entry, const char* key) {
-    auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-}  // namespace
 
 void PlaylistEntryFetcher::fetch(const nlohmann::json& entries, APIManager& api) {
     if (!entries.is_array()) return;
     std::weak_ptr<PlaylistEntryFetcher> weak = weak_from_this();
     for (const auto& entry : entries) {
-        const auto articleID = text(entry, "article_id");
-        const auto subcategoryID = text(entry, "subcategory_id");
+        const auto articleID = playlistEntryText(entry, "article_id");
+        const auto subcategoryID = playlistEntryText(entry, "subcategory_id");
         if (articleID.empty() || subcategoryID.empty()) continue;
         const auto key = PlaylistStore::playlistKey(subcategoryID, articleID);
         if (!entriesBeingFetched_.insert(key).second) continue;

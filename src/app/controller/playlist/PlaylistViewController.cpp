@@ -1,4 +1,5 @@
 #include "app/controller/playlist/PlaylistViewController.hpp"
+#include "app/controller/playlist/PlaylistEntryFields.hpp"
 
 #include <algorithm>
 
@@ -32,11 +33,6 @@ using platform::ui::Color;
 using platform::ui::Rect;
 namespace media = platform::media;
 
-std::string text(const nlohmann::json& entry, const char* key) {
-    auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::shared_ptr<platform::ui::Image> named(const char* name) {
     return platform::ui::Image::named(name);
 }
@@ -58,7 +54,8 @@ std::shared_ptr<PlaylistViewController> PlaylistViewController::self() {
 ArticlePtr PlaylistViewController::articleForEntry(std::size_t index) const {
     if (index >= itemCount()) return nullptr;
     const auto& entry = playlistItems_[index];
-    return store().catalogue().getArticleWithArticleID(text(entry, "article_id"), text(entry, "subcategory_id"));
+    return store().catalogue().getArticleWithArticleID(playlistEntryText(entry, "article_id"),
+                                                       playlistEntryText(entry, "subcategory_id"));
 }
 
 std::string PlaylistViewController::keyForEntry(const nlohmann::json& entry) const {
@@ -718,8 +715,8 @@ void PlaylistViewController::playlistArticleTableViewCellDeleteArticle(const Art
     std::optional<std::size_t> row;
     for (std::size_t i = 0; i < itemCount(); ++i) {
         const auto& entry = playlistItems_[i];
-        if (text(entry, "article_id") == article->articleID().value_or("") &&
-            text(entry, "subcategory_id") == article->subcategoryID().value_or(""))
+        if (playlistEntryText(entry, "article_id") == article->articleID().value_or("") &&
+            playlistEntryText(entry, "subcategory_id") == article->subcategoryID().value_or(""))
             row = i;
     }
     store().playlist().removePlaylistItemWithArticle(article);
