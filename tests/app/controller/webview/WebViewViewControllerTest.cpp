@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -326,7 +327,7 @@ TEST_F(WebViewScreenTest, APageWithoutColoursOfItsOwnFollowsTheNightTheme) {
         ASSERT_TRUE(page && page->snapshot());
         const int bottom = cairo_image_surface_get_height(page->snapshot()) - 2;
         EXPECT_EQ(pixelAt(page->snapshot(), 2, bottom), background);
-        EXPECT_EQ(screen->loadingIndicator()->style(), mode == app::UIMode::kModeTypeNight
+        EXPECT_EQ(screen->loadingIndicator()->style(), std::string_view(mode) == app::UIMode::kModeTypeNight
                                                            ? platform::ui::ActivityIndicatorView::Style::White
                                                            : platform::ui::ActivityIndicatorView::Style::Gray);
         root_->dismissViewController(false);
