@@ -46,6 +46,10 @@ protected:
             // A held article reply waits, so a test can act before the reply arrives.
             if (request.path.rfind("/ws/v2/news/article/", 0) == 0)
                 while (holdArticles_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // A held feed page waits too, so a refresh is still running when a test looks.
+            if (request.path.rfind("/ws/v2/news/navigation_articles/", 0) == 0 ||
+                request.path.rfind("/ws/v2/news/sub_category/", 0) == 0)
+                while (holdFeeds_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             std::lock_guard lock(mutex_);
             paths_.push_back(request.path);
             if (trickling_.count(request.path))
@@ -89,6 +93,7 @@ protected:
     }
     void TearDown() override {
         holdArticles_ = false;
+        holdFeeds_ = false;
         stopping_ = true;
         feed_.reset();
         window_.reset();
@@ -131,6 +136,7 @@ protected:
     std::map<std::string, std::pair<int, std::string>> replies_;
     std::vector<std::string> paths_;
     std::atomic<bool> holdArticles_{false};
+    std::atomic<bool> holdFeeds_{false};
     std::set<std::string> trickling_;  // paths answered a byte a second, until the test ends
     std::atomic<bool> stopping_{false};
     std::shared_ptr<platform::ui::Window> window_;
@@ -516,11 +522,15 @@ TEST_F(NewsFeedTest, APullShowsTheSpinner) {
     }
     window_->layoutIfNeeded();
     EXPECT_GT(spinnerInk(), 0.6) << "no spinner while the finger pulls";
+    // The refresh's pages are held, so a fast loopback reply cannot end it before the look.
+    holdFeeds_ = true;
     window_->touchesUp();
     advance(0);
     EXPECT_TRUE(control->isRefreshing());
     window_->layoutIfNeeded();
     EXPECT_GT(spinnerInk(), 0.6) << "no spinner while the feed refreshes";
+    holdFeeds_ = false;
+    EXPECT_TRUE(runUntil([&] { return !control->isRefreshing(); }));
 }
 
 }  // namespace
