@@ -1,13 +1,6 @@
 # Runs social_link_error.txt: its wait-fors find the failed page's note; the last dump shows
 # the page's title, the social network's name, in the navigation bar.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-execute_process(
-  COMMAND ${APP} --data-dir ${WORK}/data --set com.morlun.morlunnews.UserHasViewedTutorial=true --script ${SCRIPT}
-  OUTPUT_VARIABLE dump ERROR_VARIABLE log RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "station-app ended with ${status}:\n${log}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/run_script.cmake)
 string(FIND "${dump}" "NavigationBar [" bar)
 if(bar EQUAL -1)
   message(FATAL_ERROR "no navigation bar on the page:\n${dump}")
