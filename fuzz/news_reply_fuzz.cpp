@@ -47,6 +47,8 @@ void readAll(const nlohmann::json& data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
     (void)app::string::stringByDecodingHTMLEntities(text);
+    // What the playlist reads aloud: an article's title and text without their markup.
+    (void)app::string::removeHTMLFromString(text);
     auto reply = platform::json::parse(text);
     if (!reply) return 0;
     readAll(*reply);
