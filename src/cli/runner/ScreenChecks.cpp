@@ -162,7 +162,8 @@ std::optional<std::string> screenCannotBeLeft(platform::ui::Window& window, cons
 void addCoveredTargets(platform::ui::Window& window, const std::vector<TapTarget>& targets,
                        std::vector<std::string>& faults) {
     for (const auto& target : targets) {
-        if (!reachable(*target.view)) continue;
+        // A dimming view's tap is meant for around what it dims, which lies over its centre.
+        if (!reachable(*target.view) || isModalDimming(*target.view)) continue;
         View* hit = window.hitTest(target.point);
         if (hit && (hit == target.view || hit->isDescendantOf(target.view))) continue;
         if (dimmedAt(window, *target.view, target.point)) continue;

@@ -77,6 +77,15 @@ const ScreenCase kScreenCases[] = {
          root.addSubview(overlay);
      },
      nullptr},
+    // The dimming's own tap is for around what it dims: the card over its centre hides nothing.
+    {"a card over the centre of its modal dimming view",
+     [](Window&, View& root) {
+         auto dimming = plainView({0, 64, 375, 509}, Color::rgba(0, 0, 0, 0.5));
+         dimming->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {}));
+         root.addSubview(dimming);
+         root.addSubview(button("Now playing", {10, 189, 355, 259}));
+     },
+     nullptr},
     // A player gone full screen lies over the screen that presented it; its controls lead back.
     {"a presented screen under its own full-screen player",
      [](Window& window, View&) {
