@@ -185,6 +185,11 @@ set_tests_properties(station_app_screen_controls PROPERTIES TIMEOUT 900)
 station_app_script_test(station_app_portrait_after_landscape
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/portrait_after_landscape.txt portrait_after_landscape 180)
 
+# Found by the whole-app walker: an article's pages made under its video turned on its side
+# kept the landscape width, and the page beside the shown one reached over it.
+station_app_script_test(station_app_article_under_turned_video
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/article_under_turned_video.txt article_under_turned_video 180)
+
 # Found by the whole-app walker: the live player presented from the side menu and left at once
 # left a bare window, as "Contests" then at once back did.
 station_app_script_test(station_app_leave_live_at_once

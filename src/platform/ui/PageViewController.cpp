@@ -79,7 +79,9 @@ void PageViewController::adopt(const std::shared_ptr<ViewController>& page) {
     addChildViewController(page);
     auto slot = std::make_shared<View>(scroll_->bounds());
     slot->setBackgroundColor(Color::clear());
-    slot->addSubview(page->view());
+    // A page made while a turned screen lies over the pager lays itself out at the pager's
+    // size, not the screen's.
+    slot->addSubview(page->viewWithFrame({{0, 0}, scroll_->bounds().size}));
     scroll_->addSubview(slot);
     page->didMoveToParentViewController(this);
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/PageViewController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SidePanelController.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -126,6 +127,23 @@ TEST_F(RotationTest, AScreenSetAsTheCentreUnderATurnedPageIsMadeAtTheShapeItAllo
     page->dismissViewController(false);
     EXPECT_EQ(Application::shared().interfaceOrientation(), InterfaceOrientation::Portrait);
     EXPECT_EQ(traffic->view()->bounds().size, (Size{375, 667}));
+}
+
+// A pager under a turned page (an article's pages under its video) keeps its portrait shape; a
+// page it makes meanwhile lays itself out at the pager's size, not at the turned screen's.
+TEST_F(RotationTest, APageMadeUnderATurnedPageIsMadeAtThePagersSize) {
+    auto pager = std::make_shared<PageViewController>();
+    pager->setViewControllers({std::make_shared<LaidOutOnce>()}, PageViewControllerNavigationDirection::Forward, false);
+    show(pager);
+    auto player = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    pager->presentViewController(player, false);
+    platform::RunLoop::main().drain();
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+
+    auto page = std::make_shared<LaidOutOnce>();
+    pager->setViewControllers({page}, PageViewControllerNavigationDirection::Forward, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(page->loadedSize, (Size{375, 667}));
 }
 
 }  // namespace

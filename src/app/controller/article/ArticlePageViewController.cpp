@@ -255,8 +255,9 @@ std::shared_ptr<ArticleDetailViewController> ArticlePageViewController::getArtic
     auto page = baseViewController<ArticleDetailViewController>(context());
     page->setArticle(articleArray_[static_cast<std::size_t>(index)]);
     page->setDelegate(std::weak_ptr<ArticleDetailViewControllerDelegate>(self()));
-    Rect frame = pageViewController_->view()->bounds();
-    page->view()->setFrame({0, 0, frame.width(), frame.height()});
+    // Made at the pager's size: under the article's video turned on its side the screen is
+    // landscape while the pager keeps its portrait shape.
+    page->viewWithFrame({{0, 0}, pageViewController_->view()->bounds().size});
     return page;
 }
 

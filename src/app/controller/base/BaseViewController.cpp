@@ -7,6 +7,7 @@
 #include "platform/ui/Font.hpp"
 #include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/View.hpp"
 
 namespace app {
 namespace {
@@ -87,6 +88,11 @@ bool BaseViewController::createFootBannerAd(const std::shared_ptr<AdConfiguratio
     const platform::ui::Rect bounds = view()->bounds();
     createBannerAdWithFrame({0, bounds.height() - bottomInset - kBannerHeight, bounds.width(), kBannerHeight},
                             *configuration->banner());
+    // A screen made while the device lies on its side keeps its foot banner at the bottom,
+    // centred, when it turns back; not every screen lays its banner out again on a turn.
+    bannerAdView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleTopMargin |
+                                       platform::ui::AutoresizingFlexibleLeftMargin |
+                                       platform::ui::AutoresizingFlexibleRightMargin);
     bannerAdView_->setDelegate(std::move(delegate));
     showBannerAd(false);
     return true;

@@ -62,8 +62,9 @@ public:
     /// call creates it; later calls keep its frame), sets its ad unit and loads a request.
     void createBannerAdWithFrame(platform::ui::Rect frame, const std::string& adUnitID);
     /// Places the banner of `configuration` at the foot of the screen, `bottomInset` above
-    /// its bottom edge, with `delegate`, hidden until an ad arrives; nothing when the
-    /// configuration names no banner unit. Answers whether it placed one.
+    /// its bottom edge, with `delegate`, hidden until an ad arrives; it stays there, centred,
+    /// when the view changes size. Nothing when the configuration names no banner unit.
+    /// Answers whether it placed one.
     bool createFootBannerAd(const std::shared_ptr<AdConfiguration>& configuration,
                             std::weak_ptr<platform::ads::BannerViewDelegate> delegate, double bottomInset = 0);
     /// The station record's ad configuration for a screen (`&Provider::trafficAdConfiguration`,

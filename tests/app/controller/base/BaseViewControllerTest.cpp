@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTest.hpp"
+#include "app/model/AdConfiguration.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "app/store/UserPreferences.hpp"
 #include "platform/foundation/Bundle.hpp"
@@ -179,6 +180,20 @@ TEST_F(BaseViewControllerTest, OneCentredBannerReloadsWithEachUnitAndAlertsSayOK
     ASSERT_TRUE(runUntil([&] { return screen->failed == 1; }));
     EXPECT_EQ(screen->lastError.code, platform::ads::kErrorNoFill);
     EXPECT_TRUE(banner->isHidden());
+}
+
+// A screen made while the device lay on its side (set as the centre under a turned page) keeps
+// its foot banner at the bottom, centred, once its view turns back to portrait.
+TEST_F(BaseViewControllerTest, FootBannerFollowsTheViewsBottomWhenItTurns) {
+    auto configuration = std::make_shared<app::AdConfiguration>();
+    configuration->setBanner("news");
+    auto screen = BaseViewController::baseViewController<BannerScreen>(context());
+    screen->view()->setFrame(Rect(0, 0, 667, 375));
+    ASSERT_TRUE(screen->createFootBannerAd(configuration, {}, 44));
+    EXPECT_EQ(screen->bannerAdView()->frame(), Rect(173.5, 281, 320, 50));
+
+    screen->view()->setFrame(Rect(0, 0, 375, 667));
+    EXPECT_EQ(screen->bannerAdView()->frame(), Rect(27.5, 573, 320, 50));
 }
 
 }  // namespace
