@@ -188,7 +188,12 @@ station_app_script_test(station_app_portrait_after_landscape
 # Found by the whole-app walker: an article's pages made under its video turned on its side
 # kept the landscape width, and the page beside the shown one reached over it.
 station_app_script_test(station_app_article_under_turned_video
-  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/article_under_turned_video.txt article_under_turned_video 180)
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/article_under_turned_video.txt upright 180)
+
+# Found by the whole-app walker: the playlist's tutorial shown over a page turned on its side
+# was laid out in landscape and kept that layout once upright, its arrows outside the window.
+station_app_script_test(station_app_tutorial_over_turned_page
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/tutorial_over_turned_page.txt upright 180)
 
 # Found by the whole-app walker: the live player presented from the side menu and left at once
 # left a bare window, as "Contests" then at once back did.

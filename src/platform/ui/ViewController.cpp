@@ -185,12 +185,15 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     }
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
-    const Rect screen = window->bounds();
-    auto& view = controller->viewWithFrame(screen);
-    view->setFrame(animated ? screen.offsetBy(0, screen.height()) : screen);
+    // A screen that cannot take the window's turned shape is made upright, and the app turns
+    // back to portrait for it before it slides in.
+    auto& view = controller->viewWithFrame(window->boundsAllowedBy(*controller));
     // On the window first: appearance reaches only children whose views are on screen, so a
     // presented container (a pager, a navigation stack) passes it on to its pages.
     window->showPresented(controller.get());
+    Application::shared().attemptRotationToDeviceOrientation();
+    const Rect screen = window->bounds();
+    view->setFrame(animated ? screen.offsetBy(0, screen.height()) : screen);
     window->layoutIfNeeded();
     controller->beginAppearanceTransition(true, animated);
     presenter->beginAppearanceTransition(false, animated);

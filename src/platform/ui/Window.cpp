@@ -163,12 +163,26 @@ void Window::transitionToSize(Size size) {
     layoutIfNeeded();
 }
 
+namespace {
+
+/// The orientations in which the window has this shape.
+unsigned orientationsOfShape(Size size) {
+    return size.width > size.height ? InterfaceOrientationMaskLandscape
+                                    : InterfaceOrientationMaskPortrait | InterfaceOrientationMaskPortraitUpsideDown;
+}
+
+}  // namespace
+
 bool Window::keepsItsShape(const ViewController& controller) const {
+    return controller.presentedViewController() &&
+           !(controller.supportedInterfaceOrientations() & orientationsOfShape(bounds().size));
+}
+
+Rect Window::boundsAllowedBy(const ViewController& controller) const {
     const Size size = bounds().size;
-    const unsigned shown = size.width > size.height
-                               ? InterfaceOrientationMaskLandscape
-                               : InterfaceOrientationMaskPortrait | InterfaceOrientationMaskPortraitUpsideDown;
-    return controller.presentedViewController() && !(controller.supportedInterfaceOrientations() & shown);
+    if ((controller.supportedInterfaceOrientations() & orientationsOfShape(size)) || size.width <= size.height)
+        return bounds();
+    return {0, 0, size.height, size.width};
 }
 
 void Window::showPresented(ViewController* controller) {

@@ -113,6 +113,8 @@ private:
     /// shape stays as it was: what it lays out meanwhile (a screen it makes, a child it takes)
     /// gets a shape it allows, and the turn back finds it unchanged.
     bool keepsItsShape(const ViewController& controller) const;
+    /// The window's bounds, upright when the controller does not allow the window's turned shape.
+    Rect boundsAllowedBy(const ViewController& controller) const;
 
     std::shared_ptr<ViewController> root_;
     std::unique_ptr<TouchDispatcher> dispatcher_;

@@ -146,4 +146,22 @@ TEST_F(RotationTest, APageMadeUnderATurnedPageIsMadeAtThePagersSize) {
     EXPECT_EQ(page->loadedSize, (Size{375, 667}));
 }
 
+// A screen that allows only portrait, presented over a page turned on its side (the playlist's
+// tutorial over a landscape web page), is made upright and turns the app back to portrait.
+TEST_F(RotationTest, APortraitScreenPresentedOverATurnedPageIsMadeUprightAndTurnsTheAppBack) {
+    auto root = std::make_shared<Screenful>(InterfaceOrientationMaskPortrait);
+    show(root);
+    auto page = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+    root->presentViewController(page, false);
+    platform::RunLoop::main().drain();
+    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+
+    auto tutorial = std::make_shared<LaidOutOnce>();
+    page->presentViewController(tutorial, true);
+    EXPECT_EQ(tutorial->loadedSize, (Size{375, 667}));
+    EXPECT_EQ(Application::shared().interfaceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_EQ(window->bounds().size, (Size{375, 667}));
+    EXPECT_EQ(tutorial->view()->frame(), (Rect{0, 0, 375, 667}));
+}
+
 }  // namespace

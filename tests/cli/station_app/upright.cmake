@@ -1,5 +1,6 @@
-# No view of the article screen is wider than the portrait window once the turned video is
-# left: the pages the pager made meanwhile once kept the landscape width they were made at.
+# No view of the screen is wider than the portrait window once the app is upright again: a
+# screen made while a page lay on its side once kept the landscape width it was made at (an
+# article's pages under its turned video, the playlist's tutorial over a turned page).
 include(${CMAKE_CURRENT_LIST_DIR}/run_script.cmake)
 string(REGEX MATCHALL "[A-Za-z]+ \\[[-0-9.]+ [-0-9.]+ [-0-9.]+ [-0-9.]+\\]" lines "${dump}")
 foreach(line IN LISTS lines)
