@@ -202,7 +202,7 @@ TEST_F(TableScreenRenderTest, SidePanelWithRefreshingTableAndPagerRendersToPng) 
     EXPECT_EQ(feed->table->contentOffset().y, -RefreshControl::kHeight);
     EXPECT_NE(window->findViewWithText("Top story 2"), nullptr);
     EXPECT_NE(window->findViewWithText("Traffic"), nullptr);
-    const auto png = std::filesystem::current_path() / "side_panel_table_pager.png";
+    const auto png = std::filesystem::path(testing::TempDir()) / "side_panel_table_pager.png";
     ASSERT_TRUE(window->writePng(png));
     EXPECT_TRUE(testing_support::matchesGolden(*window->renderImage(), "ui/side_panel_table_pager"));
 }
