@@ -348,6 +348,9 @@ MoviePlayerController::MoviePlayerController(std::string contentURL) : MoviePlay
 MoviePlayerController::~MoviePlayerController() {
     impl_->owner = nullptr;
     impl_->teardown();
+    // A full-screen picture lies on the window: it must not stay there, frozen and covering
+    // every screen, once its player is gone.
+    if (impl_->fullscreen) impl_->view->removeFromSuperview();
 }
 
 const std::shared_ptr<MovieView>& MoviePlayerController::view() const {

@@ -207,6 +207,25 @@ TEST_F(MoviePlayerControllerTest, EmbeddedControlsPauseSeekResumeAndGoFullScreen
     }
 }
 
+// A player gone while full screen takes its picture off the window with it: left there, the
+// frozen picture would cover every screen after it.
+TEST_F(MoviePlayerControllerTest, APlayerGoneWhileFullScreenLeavesNoPictureOverTheWindow) {
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto host = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 100, 375, 300});
+    window->addSubview(host);
+    std::shared_ptr<platform::ui::View> picture;
+    {
+        MoviePlayerController player;
+        picture = player.view();
+        host->addSubview(picture);
+        player.setFullscreen(true);
+        ASSERT_EQ(picture->superview(), window.get());
+    }
+    EXPECT_EQ(picture->superview(), nullptr);
+    EXPECT_EQ(window->subviews().size(), 1u);
+}
+
 // A call (an interruption of the app's sound) and the app going to the background both
 // pause a playing clip and a speaking synthesizer; neither goes on by itself when the sound
 // is back: the user resumes.

@@ -241,7 +241,11 @@ void VideoViewController::onMovieFinishedPlaying(const media::MoviePlaybackFinis
     }
     if (!dontShowAd_) {
         requestAds(false);
-        if (videoFullscreen_) intendToDismissFullscreen_ = true;
+        // The post-roll plays in the screen's own frame, which the full-screen picture covers.
+        if (videoFullscreen_) {
+            intendToDismissFullscreen_ = true;
+            leaveFullscreen();
+        }
     } else if (!isAlertShowing_) {
         closeView();
     }
@@ -264,9 +268,17 @@ void VideoViewController::onDoneClick() {
     closeView();
 }
 
+void VideoViewController::leaveFullscreen() {
+    if (moviePlayerContainer_ && moviePlayerContainer_->hasPlayer())
+        moviePlayerContainer_->player().setFullscreen(false);
+}
+
 void VideoViewController::closeView() {
     if (closing_) return;
     closing_ = true;
+    // The full-screen picture lies on the window, not on this screen: it leaves with the screen.
+    intendToDismissFullscreen_ = true;
+    leaveFullscreen();
     cancelTimeoutCheck_ = true;
     if (timeoutCheck_) platform::RunLoop::main().cancel(timeoutCheck_);
     timeoutCheck_ = 0;

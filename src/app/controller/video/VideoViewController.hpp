@@ -93,6 +93,8 @@ private:
     void onMovieLoadStateChanged();
     void onMovieEnterFullscreen();
     void onMovieExitFullscreen();
+    /// Puts the player's picture back in the screen's frame when it covers the window.
+    void leaveFullscreen();
     void checkTimeout();
     void startSpinner();
     void stopSpinner();

@@ -352,6 +352,24 @@ TEST_F(VideoViewControllerTest, TheControlsPauseResumeAndGoFullScreenAndBackWith
     EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Stopped);
 }
 
+// Done while the clip plays full screen closes the screen with its picture: the picture lay
+// on the window and once stayed there, frozen, over every screen after it.
+TEST_F(VideoViewControllerTest, DoneWhileFullScreenTakesThePictureAwayWithTheScreen) {
+    auto screen = present(article("/media/clips/storm_watch.webm", std::nullopt, std::nullopt));
+    auto& player = screen->moviePlayerContainer()->player();
+    ASSERT_TRUE(runUntil([&] { return player.framesShown() > 0 && player.controls(); }));
+    player.setFullscreen(true);
+    ASSERT_EQ(player.view()->superview(), window_.get());
+
+    screen->onDoneClick();
+    advance(1);
+    EXPECT_EQ(dismissedCount_, 1);
+    EXPECT_FALSE(player.isFullscreen());
+    EXPECT_EQ(player.view()->superview(), screen->moviePlayerContainer().get());
+    EXPECT_EQ(window_->subviews().size(), 1u) << "only the root screen is left on the window";
+    EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Stopped);
+}
+
 // Turned to landscape during the pre-roll, the ad takes the screen below the toolbar; the
 // clip after it has the movie frame of the turned screen; back in portrait the ad box would be
 // 4:3 again. Screens that do not turn keep the device upright.
