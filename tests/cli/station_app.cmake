@@ -195,6 +195,11 @@ station_app_script_test(station_app_article_under_turned_video
 station_app_script_test(station_app_tutorial_over_turned_page
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/tutorial_over_turned_page.txt upright 180)
 
+# Found by the whole-app walker: a clip that ended full screen left its frozen picture over the
+# window after its post-roll closed the screen, covering every screen after it.
+station_app_script_test(station_app_video_ends_full_screen
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video_ends_full_screen.txt no_movie_left 180)
+
 # Found by the whole-app walker: the live player presented from the side menu and left at once
 # left a bare window, as "Contests" then at once back did.
 station_app_script_test(station_app_leave_live_at_once
