@@ -105,6 +105,7 @@ void GestureRecognizer::setState(State state) {
 }
 
 void GestureRecognizer::fireActions() {
+    if (detached_) return;
     auto keep = shared_from_this();
     for (auto& action : std::vector<Action>(actions_)) action(*this);
 }

@@ -84,6 +84,9 @@ private:
     std::vector<Action> actions_;
     State state_ = State::Possible;
     View* view_ = nullptr;
+    /// Taken off its view, or its view destroyed, in the middle of a gesture: it fires no
+    /// more actions, which would reach a view that is gone.
+    bool detached_ = false;
     bool enabled_ = true;
     bool cancelsTouchesInView_ = true;
     std::vector<std::weak_ptr<GestureRecognizer>> mustFail_;

@@ -146,6 +146,11 @@ void TouchDispatcher::deliver(Phase phase, const std::vector<Touch*>& changed, d
     for (auto& r : std::vector<std::shared_ptr<GestureRecognizer>>(participants_)) {
         if (!r->isEnabled() || isTerminal(r->state()) || r->pendingRecognition_) continue;
         if (r->dispatcher_ != this) continue;
+        // Its view went away during the gesture (a page released while its content scrolled).
+        if (r->detached_) {
+            r->state_ = State::Failed;
+            continue;
+        }
         std::vector<Touch*> accepted;
         for (Touch* t : changed) {
             if (!r->shouldReceiveTouch || r->shouldReceiveTouch(*r, *t)) accepted.push_back(t);

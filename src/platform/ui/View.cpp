@@ -93,7 +93,10 @@ View::View(Rect frame) : frame_(frame), layer_(std::make_shared<Layer>()) {}
 View::~View() {
     for (auto& record : animations_) record->view = nullptr;
     for (auto& sub : subviews_) sub->superview_ = nullptr;
-    for (auto& r : recognizers_) r->view_ = nullptr;
+    for (auto& r : recognizers_) {
+        r->view_ = nullptr;
+        r->detached_ = true;
+    }
 }
 
 std::string unqualifiedTypeName(const std::type_info& type) {
@@ -410,6 +413,7 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
     if (recognizer->view_ && recognizer->view_ != this) recognizer->view_->removeGestureRecognizer(recognizer.get());
     if (recognizer->view_ == this) return;
     recognizer->view_ = this;
+    recognizer->detached_ = false;
     recognizers_.push_back(recognizer);
 }
 
@@ -423,6 +427,7 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
         std::find_if(recognizers_.begin(), recognizers_.end(), [&](const auto& r) { return r.get() == recognizer; });
     if (it == recognizers_.end()) return;
     (*it)->view_ = nullptr;
+    (*it)->detached_ = true;
     recognizers_.erase(it);
 }
 

@@ -147,4 +147,29 @@ TEST_F(GestureTest, ButtonsKeepTheirTapsAndRecognizersCancelViewTouches) {
     EXPECT_EQ(pressed, 2);
 }
 
+// A view destroyed in the middle of its own pan (a pager releasing the page whose content the
+// finger still drags) hears nothing more: the pan's actions would reach a view that is gone.
+TEST_F(GestureTest, AViewDestroyedDuringItsPanHearsNoMore) {
+    auto page = std::make_shared<View>(Rect{0, 0, 320, 400});
+    panel->addSubview(page);
+    // The finger lands on the page's content, which the touch keeps; nothing keeps the page.
+    page->addSubview(std::make_shared<View>(Rect{0, 0, 320, 400}));
+    int pans = 0;
+    auto pan = std::make_shared<PanGestureRecognizer>([&pans](GestureRecognizer&) { ++pans; });
+    page->addGestureRecognizer(pan);
+
+    window->touchesDown({{100, 300}});
+    window->touchesMove({{100, 250}});
+    window->touchesMove({{100, 200}});
+    ASSERT_GT(pans, 0);
+    const int heard = pans;
+    page->removeFromSuperview();
+    page.reset();
+
+    window->touchesMove({{100, 150}});
+    window->touchesUp();
+    EXPECT_EQ(pans, heard);
+    EXPECT_EQ(pan->view(), nullptr);
+}
+
 }  // namespace
