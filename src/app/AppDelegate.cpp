@@ -519,7 +519,8 @@ void AppDelegate::onCenterPanelShowComplete(const platform::Notification&) {
     if (store().articleDetailPresentedFromSearchResults()) return;
     sideMenuViewController_->setMenuMode(SideMenuViewController::kModeNavigation, std::nullopt);
     sideMenuViewController_->clearSearchResults();
-    menuViewController_->setLeftFixedWidth(screenBounds().width() / 2);
+    // Half the side panels' width, which is upright while a turned video still lies over them.
+    menuViewController_->setLeftFixedWidth(menuViewController_->view()->bounds().width() / 2);
 }
 
 void AppDelegate::setCenterViewController(std::int32_t menuType) {

@@ -10,6 +10,7 @@
 #include "app/controller/menu/MenuType.hpp"
 #include "app/controller/menu/NavigationMenuTableViewCell.hpp"
 #include "app/controller/menu/SideMenuViewController.hpp"
+#include "app/controller/webview/WebViewViewController.hpp"
 #include "app/store/UserPreferences.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "platform/ads/NativeAdsService.hpp"
@@ -18,6 +19,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/push/PushCenter.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -462,6 +464,31 @@ TEST_F(AppDelegateTest, FirstRunShowsTheTutorialAfterTheSplashAndDoneReturnsForG
     EXPECT_TRUE(store().preferences().userHasViewedTutorial());
     restartStore();
     EXPECT_TRUE(store().preferences().userHasViewedTutorial()) << "kept for the next launch";
+}
+
+// Under a page turned on its side the side panels keep their upright shape, and so do the
+// widths of the menu's modes: a search laid out meanwhile once took the turned screen's width
+// and put its "Cancel" outside the field once upright.
+TEST_F(AppDelegateTest, TheMenuKeepsItsUprightWidthsUnderATurnedPage) {
+    launch();
+    ASSERT_TRUE(loaded());
+    using Menu = app::SideMenuViewController;
+    auto menu = delegate_->sideMenuViewController();
+    const auto& panels = delegate_->menuViewController();
+    auto page = app::BaseViewController::baseViewController<app::WebViewViewController>(context());
+    panels->presentViewController(page, false);
+    advance(1);
+    auto& application = platform::ui::Application::shared();
+    ASSERT_TRUE(application.rotateToInterfaceOrientation(platform::ui::InterfaceOrientation::LandscapeLeft));
+    ASSERT_EQ(platform::ui::Screen::main().bounds().width(), 667);
+
+    menu->setMenuMode(Menu::kModeSearch, Menu::sideMenuWidthForMode(Menu::kModeSearch));
+    EXPECT_EQ(panels->leftFixedWidth(), 375 - 50);
+    const auto field = menu->searchFieldViewFrameForMode(Menu::kModeSearch);
+    EXPECT_EQ(field.width(), 375 - 50);
+    EXPECT_LE(menu->searchCancelButtonFrameForMode(Menu::kModeSearch).maxX(), field.width());
+    page->dismissViewController(false);
+    advance(1);
 }
 
 // Each menu mode announces the side menu's width, and the delegate opens the menu to it, or

@@ -33,7 +33,7 @@ const std::shared_ptr<platform::ui::BarButtonItem>& MenuViewController::menuIcon
 }
 
 void MenuViewController::viewDidLoad() {
-    setLeftFixedWidth(platform::ui::Screen::main().bounds().width() / 2);
+    setLeftFixedWidth(view()->bounds().width() / 2);
     SidePanelController::viewDidLoad();
 }
 

@@ -39,12 +39,22 @@ namespace {
 using platform::ui::Color;
 using platform::ui::Rect;
 
+/// The side panels' size, of which the menu's widths are parts. The panels are the window's
+/// root screen, which keeps its upright shape while a page turned on its side (a video) lies
+/// over it: the screen has the turned size then, and a menu laid out from it would not fit.
+platform::ui::Size panelsSize() {
+    const auto* window = platform::ui::Window::keyWindow();
+    const auto& root = window ? window->rootViewController() : nullptr;
+    if (root && root->isViewLoaded()) return root->view()->bounds().size;
+    return platform::ui::Screen::main().bounds().size;
+}
+
 double screenWidth() {
-    return platform::ui::Screen::main().bounds().width();
+    return panelsSize().width;
 }
 
 double screenHeight() {
-    return platform::ui::Screen::main().bounds().height();
+    return panelsSize().height;
 }
 
 /// The screen a menu type keeps, by its layout resource. A screen whose own class is not
