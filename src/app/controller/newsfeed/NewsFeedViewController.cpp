@@ -179,8 +179,7 @@ void NewsFeedViewController::viewWillAppear(bool animated) {
             if (auto s = weak.lock()) s->onCenterPanelShowComplete(n);
         });
     setTitle(navigationTitle_);
-    // The side panels' width, as this screen's: upright while a turned page still lies over them.
-    if (store().sideMenuMode() == 3) notifications::postSideMenuSizeUpdate(view()->bounds().width() - 50);
+    if (store().sideMenuMode() == 3) notifications::postSideMenuSizeUpdate(Screen::main().bounds().width() - 50);
     analytics::sendScreenView("Front Page View");
 }
 
