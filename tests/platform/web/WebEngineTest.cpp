@@ -43,7 +43,9 @@ TEST(WebEngineTest, ADisplayGoneBeforeTheToolkitJoinsIsReplaced) {
             const auto dir = testing_support::makeTempDir("fake-xvfb");
             const auto script = dir / "Xvfb";
             const std::string first = (dir / "first").string();
-            std::ofstream(script) << "#!/bin/sh\n"
+            // bash, not sh: the display's pipe may be fd 10 or above (descriptors a test
+            // process inherited), which dash's redirection cannot name.
+            std::ofstream(script) << "#!/bin/bash\n"
                                   << "if [ ! -e \"" + first + "\" ]; then\n"
                                   << "  : > \"" + first + "\"\n"
                                   << "  eval \"echo 999 >&$2\"\n"
