@@ -200,6 +200,12 @@ station_app_script_test(station_app_tutorial_over_turned_page
 station_app_script_test(station_app_video_ends_full_screen
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video_ends_full_screen.txt no_movie_left 180)
 
+# Found by the whole-app walker: a clip taken out of full screen after its player changed size
+# (turned, or laid out for the clip after the ad) came back at its old frame, and turned once
+# more took a negative height.
+station_app_script_test(station_app_full_screen_turned
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/full_screen_turned.txt picture_fills_player 180)
+
 # Found by the whole-app walker: the live player presented from the side menu and left at once
 # left a bare window, as "Contests" then at once back did.
 station_app_script_test(station_app_leave_live_at_once

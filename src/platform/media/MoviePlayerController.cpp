@@ -85,9 +85,10 @@ struct MoviePlayerController::Impl : std::enable_shared_from_this<Impl> {
     std::uint64_t framesShown = 0;
     std::shared_ptr<FrameSlot> frames = std::make_shared<FrameSlot>();
     std::shared_ptr<MoviePlayerControls> controls;
-    // Where the view goes back to when it leaves full screen.
+    // Where the view goes back to when it leaves full screen, and its superview's size then.
     std::weak_ptr<ui::View> embeddedSuperview;
     ui::Rect embeddedFrame;
+    ui::Size embeddedSuperviewSize;
     bool pausesWhenSoundIsTaken = true;
     std::vector<ObserverToken> soundTaken;
 
@@ -465,13 +466,17 @@ void MoviePlayerController::setFullscreen(bool fullscreen, bool) {
         if (!window || !view->superview()) return;
         impl_->embeddedSuperview = view->superview()->shared_from_this();
         impl_->embeddedFrame = view->frame();
+        impl_->embeddedSuperviewSize = view->superview()->bounds().size;
         window->addSubview(view);
         view->setFrame(window->bounds());
         return;
     }
     if (auto parent = impl_->embeddedSuperview.lock()) {
+        // The superview may have changed size meanwhile (turned, or laid out anew once an ad
+        // ended): the picture takes the place it would have had, had it stayed there.
         parent->addSubview(view);
-        view->setFrame(impl_->embeddedFrame);
+        view->setFrame(ui::autoresizedFrame(impl_->embeddedFrame, view->autoresizingMask(),
+                                            impl_->embeddedSuperviewSize, parent->bounds().size));
     }
     impl_->embeddedSuperview.reset();
 }

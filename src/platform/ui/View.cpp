@@ -40,6 +40,16 @@ void resizeAxis(double& origin, double& length, double oldTotal, double delta, b
 
 }  // namespace
 
+Rect autoresizedFrame(Rect frame, unsigned mask, Size oldSize, Size newSize) {
+    if (mask == AutoresizingNone) return frame;
+    double x = frame.x(), w = frame.width(), y = frame.y(), h = frame.height();
+    resizeAxis(x, w, oldSize.width, newSize.width - oldSize.width, mask & AutoresizingFlexibleLeftMargin,
+               mask & AutoresizingFlexibleWidth, mask & AutoresizingFlexibleRightMargin);
+    resizeAxis(y, h, oldSize.height, newSize.height - oldSize.height, mask & AutoresizingFlexibleTopMargin,
+               mask & AutoresizingFlexibleHeight, mask & AutoresizingFlexibleBottomMargin);
+    return {x, y, w, h};
+}
+
 Rect contentRect(ContentMode mode, Size img, Rect b) {
     if (img.width <= 0 || img.height <= 0) return b;
     switch (mode) {
@@ -336,17 +346,10 @@ void View::willRemoveSubview(View*) {}
 
 void View::resizeSubviews(Size oldSize) {
     if (!autoresizesSubviews_) return;
-    const double dw = frame_.width() - oldSize.width, dh = frame_.height() - oldSize.height;
+    const Size newSize = frame_.size;
     for (auto& sub : subviews_) {
-        const unsigned m = sub->autoresizingMask_;
-        if (m == AutoresizingNone) continue;
-        Rect f = sub->frame_;
-        double x = f.x(), w = f.width(), y = f.y(), h = f.height();
-        resizeAxis(x, w, oldSize.width, dw, m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
-                   m & AutoresizingFlexibleRightMargin);
-        resizeAxis(y, h, oldSize.height, dh, m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
-                   m & AutoresizingFlexibleBottomMargin);
-        sub->setFrame({x, y, w, h});
+        if (sub->autoresizingMask_ == AutoresizingNone) continue;
+        sub->setFrame(autoresizedFrame(sub->frame_, sub->autoresizingMask_, oldSize, newSize));
     }
 }
 

@@ -54,6 +54,10 @@ enum AutoresizingMask : unsigned {
 
 enum class AnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
 
+/// Where a view of `frame` with autoresizing `mask` goes when its superview's size changes
+/// from `oldSize` to `newSize`, as the superview's autoresizing moves it.
+Rect autoresizedFrame(Rect frame, unsigned mask, Size oldSize, Size newSize);
+
 /// The rect an image of `imageSize` takes inside `bounds` under a content mode.
 Rect contentRect(ContentMode mode, Size imageSize, Rect bounds);
 

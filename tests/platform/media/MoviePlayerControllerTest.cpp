@@ -226,6 +226,36 @@ TEST_F(MoviePlayerControllerTest, APlayerGoneWhileFullScreenLeavesNoPictureOverT
     EXPECT_EQ(window->subviews().size(), 1u);
 }
 
+// Its host laid out anew while the picture was full screen (the ad's frame given up for the
+// clip's, the device turned): the picture comes back filling the host as it is now, not at the
+// frame it had when it left (left so, it stood short of the host and, turned once more, took a
+// negative height).
+TEST_F(MoviePlayerControllerTest, FullScreenEndsWithThePictureFittedToItsHostAsItIsNow) {
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto host = std::make_shared<platform::ui::View>(platform::ui::Rect{0, 193, 375, 281.25});
+    window->addSubview(host);
+    MoviePlayerController player;
+    const auto& picture = player.view();
+    picture->setFrame(host->bounds());
+    picture->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);
+    host->addSubview(picture);
+
+    struct Case {
+        const char* what;
+        platform::ui::Rect hostFrame;
+    };
+    for (const Case& step :
+         {Case{"the clip's frame after the ad's", {0, 44, 375, 623}}, Case{"turned on its side", {0, 44, 667, 331}}}) {
+        SCOPED_TRACE(step.what);
+        player.setFullscreen(true);
+        ASSERT_EQ(picture->superview(), window.get());
+        host->setFrame(step.hostFrame);
+        player.setFullscreen(false);
+        ASSERT_EQ(picture->superview(), host.get());
+        EXPECT_EQ(picture->frame(), host->bounds());
+    }
+}
 // A call (an interruption of the app's sound) and the app going to the background both
 // pause a playing clip and a speaking synthesizer; neither goes on by itself when the sound
 // is back: the user resumes.
