@@ -45,6 +45,15 @@ protected:
         window->makeKeyAndVisible();
         window->layoutIfNeeded();
     }
+    /// A page that allows landscape (a video, a web page), presented over `under` and turned on
+    /// its side.
+    std::shared_ptr<ViewController> presentTurnedPage(ViewController& under) {
+        auto page = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
+        under.presentViewController(page, false);
+        platform::RunLoop::main().drain();
+        EXPECT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+        return page;
+    }
     std::shared_ptr<Window> window;
 };
 
@@ -114,10 +123,7 @@ TEST_F(RotationTest, AScreenSetAsTheCentreUnderATurnedPageIsMadeAtTheShapeItAllo
     panels->setLeftPanel(std::make_shared<ViewController>());
     panels->setCenterPanel(std::make_shared<ViewController>());
     show(panels);
-    auto page = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
-    panels->presentViewController(page, false);
-    platform::RunLoop::main().drain();
-    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    auto page = presentTurnedPage(*panels);
 
     auto traffic = std::make_shared<LaidOutOnce>();
     panels->setCenterPanel(traffic);
@@ -135,10 +141,7 @@ TEST_F(RotationTest, APageMadeUnderATurnedPageIsMadeAtThePagersSize) {
     auto pager = std::make_shared<PageViewController>();
     pager->setViewControllers({std::make_shared<LaidOutOnce>()}, PageViewControllerNavigationDirection::Forward, false);
     show(pager);
-    auto player = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
-    pager->presentViewController(player, false);
-    platform::RunLoop::main().drain();
-    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    presentTurnedPage(*pager);
 
     auto page = std::make_shared<LaidOutOnce>();
     pager->setViewControllers({page}, PageViewControllerNavigationDirection::Forward, false);
@@ -151,10 +154,7 @@ TEST_F(RotationTest, APageMadeUnderATurnedPageIsMadeAtThePagersSize) {
 TEST_F(RotationTest, APortraitScreenPresentedOverATurnedPageIsMadeUprightAndTurnsTheAppBack) {
     auto root = std::make_shared<Screenful>(InterfaceOrientationMaskPortrait);
     show(root);
-    auto page = std::make_shared<Screenful>(InterfaceOrientationMaskAllButUpsideDown);
-    root->presentViewController(page, false);
-    platform::RunLoop::main().drain();
-    ASSERT_TRUE(Application::shared().rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    auto page = presentTurnedPage(*root);
 
     auto tutorial = std::make_shared<LaidOutOnce>();
     page->presentViewController(tutorial, true);
