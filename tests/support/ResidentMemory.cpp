@@ -8,16 +8,16 @@
 #include <unistd.h>
 
 #if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define STATION_RESIDENT_UNDER_TSAN 1
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define STATION_RESIDENT_UNDER_SANITIZER 1
 #endif
 #endif
-#if defined(__SANITIZE_THREAD__)
-#define STATION_RESIDENT_UNDER_TSAN 1
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define STATION_RESIDENT_UNDER_SANITIZER 1
 #endif
 
-#ifdef STATION_RESIDENT_UNDER_TSAN
-// ThreadSanitizer's allocator, which serves every malloc and new of the process.
+#ifdef STATION_RESIDENT_UNDER_SANITIZER
+// The sanitizer's allocator, which serves every malloc and new of the process.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -31,12 +31,15 @@ long long residentBytes() {
 
 namespace {
 
-// What a step's growth is measured in. Under ThreadSanitizer the resident size also counts
-// the shadow of every byte the step touches, four times the memory itself and more (the
-// million-layer document holds 109 MB of heap at its peak and grew the process by 476 MB),
-// so there the figure is the heap the program holds, from the sanitizer's own allocator.
+// What a step's growth is measured in. Under a sanitizer the resident size counts more than
+// the step holds: ThreadSanitizer's shadow of every byte it touches, four times the memory
+// itself and more (the million-layer document holds 109 MB of heap at its peak and grew the
+// process by 476 MB), and AddressSanitizer's quarantine, which keeps every freed block
+// resident for a while, so a streamed read that frees each piece it is done with grows the
+// process by all it ever read. There the figure is the heap the program holds, from the
+// sanitizer's own allocator.
 long long memoryInUse() {
-#ifdef STATION_RESIDENT_UNDER_TSAN
+#ifdef STATION_RESIDENT_UNDER_SANITIZER
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
 #else
     return residentBytes();

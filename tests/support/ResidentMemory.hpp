@@ -10,8 +10,8 @@ long long residentBytes();
 
 /// Watches the process's resident memory from its creation on, a sample every
 /// millisecond, so a test can report how much a step took at its peak. Memory goals are
-/// sizes, not times: nothing here waits for anything. Under ThreadSanitizer, whose shadow
-/// memory would multiply the resident figure, it watches the heap in use instead.
+/// sizes, not times: nothing here waits for anything. Under a sanitizer, whose shadow memory
+/// and quarantine of freed blocks would swell the resident figure, it watches the heap in use.
 class ResidentPeak {
 public:
     ResidentPeak();

@@ -204,11 +204,9 @@ TEST_F(ConfigSectionsIITest, AStationConfigurationFileIsReadInPiecesInBoundedMem
         if (!loaded) {
             EXPECT_EQ(loaded.error().code, KZJSettings::kConfigTooLarge) << c.overlays;
         }
-        // Read whole, the larger file's text alone is 41 MB and its tree several times that;
-        // read in pieces it takes about 30 MB in a sanitized build, which the allocations of
-        // other threads of the process (earlier tests' engines winding down) push up: 52 MB
-        // was seen with sixteen tests at once on 8 cores. The bound stays well below a whole read.
-        EXPECT_LT(grown, 64LL << 20) << c.overlays;
+        // Read whole, the smaller file's text alone is 10 MB and its tree several times that;
+        // read in pieces either file holds about 3 MB at its peak.
+        EXPECT_LT(grown, 16LL << 20) << c.overlays;
         const auto overlays = settings.overlayArray();
         ASSERT_EQ(overlays.size(), KZJOverlaysSettings::kMaxOverlays) << c.overlays;
         EXPECT_EQ(overlays.front()->name(), "Quakes 0");
