@@ -295,6 +295,11 @@ TEST_F(TwoEnginesTest, EachMapsOwnNotificationsStayWithItsEngine) {
     // The map makes its own manager only once it shows the user's place; the heading comes
     // from one the test makes.
     const auto headingSource = platform::location::LocationManager::create(weather.defaults());
+    // Each engine selects its default location once the location service answers, and its map
+    // moves there: its own change, which under load could land in any row below.
+    ASSERT_TRUE(runUntil([&] {
+        return weather.locationStorage()->isSelectedAnyLocation() && traffic.locationStorage()->isSelectedAnyLocation();
+    }));
 
     const struct {
         const char* name;
