@@ -256,6 +256,7 @@ TEST_F(MoviePlayerControllerTest, FullScreenEndsWithThePictureFittedToItsHostAsI
         EXPECT_EQ(picture->frame(), host->bounds());
     }
 }
+
 // A call (an interruption of the app's sound) and the app going to the background both
 // pause a playing clip and a speaking synthesizer; neither goes on by itself when the sound
 // is back: the user resumes.
