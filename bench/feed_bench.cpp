@@ -1,6 +1,7 @@
 // The news feed's assembly of 2,000 stored articles (sort, dismissed alerts, switches,
 // duplicates, lead, pager list, ad slots), the same with the gathering from the settings
-// store, and one scroll frame of the assembled feed (scroll 8 points, lay out, draw).
+// store, one scroll frame of the assembled feed (scroll 8 points, lay out, draw), and the
+// decoding of 2,000 titles' character references against copying them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/model/NavigationItem.hpp"
 #include "app/store/RecordCatalogue.hpp"
 #include "app/store/SettingsManager.hpp"
+#include "app/text/StringUtils.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Render.hpp"
@@ -85,6 +87,48 @@ void BM_FeedGatherAndAssembly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FeedGatherAndAssembly)->Unit(benchmark::kMillisecond);
+
+// Titles as news services write them: most plain, some with named, numeric, legacy and
+// windows-1252 references, bare ampersands and long names.
+const std::vector<std::string>& feedTitles() {
+    static const std::vector<std::string> titles = [] {
+        const char* kinds[] = {
+            "Council votes to repave Main Street before the winter storms arrive",
+            "Storm &amp; wind: what&#8217;s next for the &quot;lake effect&quot; snow",
+            "Caf&eacute au lait &copy 2024, the county fair&#39;s new stand &ndash; and its line",
+            "Don&#146;t miss the parade &#150; floats, bands &amp; more",
+            "Q&A with the mayor; AT&T outage hits R&D park &mdash; crews on site",
+            "&NotEqualTilde; &CounterClockwiseContourIntegral; &notit; &#x1F600 &#9999999999;",
+        };
+        std::vector<std::string> all;
+        for (int i = 0; i < kArticles; ++i)
+            all.push_back(std::string(kinds[i % 10 < 5 ? 0 : i % 5 + 1]) + " " + std::to_string(i));
+        return all;
+    }();
+    return titles;
+}
+
+void BM_DecodeFeedTitles(benchmark::State& state) {
+    const auto& titles = feedTitles();
+    for (auto _ : state) {
+        for (const auto& title : titles) {
+            auto decoded = app::string::stringByDecodingHTMLEntities(title);
+            benchmark::DoNotOptimize(decoded.data());
+        }
+    }
+}
+BENCHMARK(BM_DecodeFeedTitles)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyFeedTitles(benchmark::State& state) {
+    const auto& titles = feedTitles();
+    for (auto _ : state) {
+        for (const auto& title : titles) {
+            std::string copy(title);
+            benchmark::DoNotOptimize(copy.data());
+        }
+    }
+}
+BENCHMARK(BM_CopyFeedTitles)->Unit(benchmark::kMicrosecond);
 
 // The feed as the app shows it: the root of a key window, made once for every run of the
 // benchmark. Its refresh fails at once on a closed loopback port, so the chain assembles

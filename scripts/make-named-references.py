@@ -5,8 +5,9 @@ library keeps (`html.entities.html5`, package libpython3.11-stdlib). Run it with
 Python when that table changes; the generated file is committed, so a build needs neither
 Python nor the network.
 
-Only the names with their closing ";" are written: each of the standard's legacy names
-without one (such as "amp") is also in the table with it, and with the same characters."""
+Each name is written once, without its closing ";", and marked when it is one of the
+standard's 106 legacy names, which text also decodes without the ";" ("&copy 2024"); each
+legacy name stands for the same characters with and without it."""
 import html.entities
 import os
 import sys
@@ -38,7 +39,17 @@ def main():
         "// clang-format off",
         "constexpr NamedCharacterReference kReferences[] = {",
     ]
-    lines += ['    {"%s", %s},' % (name, c_string(table[name + ";"])) for name in names]
+    lines += ['    {"%s", %s, %s},' % (name, c_string(table[name + ";"]), "true" if name in table else "false")
+              for name in names]
+    # Where the names of each first byte begin: kStart[c] is the first name whose first byte
+    # is c or above, and kStart[128] the end.
+    starts = [sum(1 for name in names if ord(name[0]) < c) for c in range(129)]
+    lines += [
+        "};",
+        "",
+        "constexpr unsigned short kStart[129] = {",
+    ]
+    lines += ["    " + ", ".join(str(n) for n in starts[row:row + 16]) + "," for row in range(0, 129, 16)]
     lines += [
         "};",
         "// clang-format on",
@@ -47,6 +58,12 @@ def main():
         "",
         "std::span<const NamedCharacterReference> namedCharacterReferences() {",
         "    return kReferences;",
+        "}",
+        "",
+        "std::span<const NamedCharacterReference> namedCharacterReferencesStartingWith(char first) {",
+        "    const auto c = static_cast<unsigned char>(first);",
+        "    if (c >= 128) return {};",
+        "    return std::span(kReferences).subspan(kStart[c], kStart[c + 1] - kStart[c]);",
         "}",
         "",
         "}  // namespace app::string",

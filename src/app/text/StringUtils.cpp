@@ -14,6 +14,8 @@ namespace app::string {
 
 namespace {
 
+/// 0, a surrogate and a number beyond the last code point become U+FFFD, as the HTML
+/// standard reads them in a numeric reference.
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
@@ -39,28 +41,6 @@ std::string utf8(char32_t c) {
     return out;
 }
 
-/// The code point of a numeric reference's body ("#233", "#xE9"), if it is one.
-std::optional<char32_t> numericReference(std::string_view body) {
-    if (body.size() < 2 || body[0] != '#') return std::nullopt;
-    const bool hex = body[1] == 'x' || body[1] == 'X';
-    const auto digits = body.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 8) return std::nullopt;
-    char32_t value = 0;
-    for (char c : digits) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
-    }
-    return value;
-}
-
 std::vector<std::pair<std::string, std::string>> buildTable() {
     auto reference = [](char32_t c) {
         char buffer[16];
@@ -77,14 +57,84 @@ std::vector<std::pair<std::string, std::string>> buildTable() {
     return table;
 }
 
-/// What the named reference `name` (without "&" and ";") stands for, if the standard names it.
-std::optional<std::string_view> namedReference(std::string_view name) {
-    const auto table = namedCharacterReferences();
+// What the HTML standard's character reference state takes after an "&" in text.
+
+/// The longest name of the standard's table ("CounterClockwiseContourIntegral") and the
+/// longest and shortest of its legacy names ("frac12", "lt").
+constexpr std::size_t kLongestName = 31;
+constexpr std::size_t kLongestLegacyName = 6;
+constexpr std::size_t kShortestLegacyName = 2;
+
+/// The characters windows-1252 has at 0x80 to 0x9F, which the standard gives the numeric
+/// references of those control characters ("&#146;" is "’", as pages written in that
+/// encoding meant); 0 where it leaves the code point as it is.
+constexpr char16_t kWindows1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+/// A reference found after an "&": what it stands for and how many characters it takes.
+struct Reference {
+    std::string_view text;
+    std::size_t length;
+};
+
+bool isAsciiAlphanumeric(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int digitValue(char c, bool hex) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// A numeric reference at the start of `rest` (what follows "&#"): its code point and the
+/// characters it takes, its ";" included when one ends it; none without a digit ("&#;").
+std::optional<std::pair<char32_t, std::size_t>> numericReference(std::string_view rest) {
+    const bool hex = !rest.empty() && (rest[0] == 'x' || rest[0] == 'X');
+    const std::size_t first = hex ? 1 : 0;
+    std::size_t end = first;
+    char32_t value = 0;
+    while (end < rest.size()) {
+        const int digit = digitValue(rest[end], hex);
+        if (digit < 0) break;
+        // Any number of digits: past the last code point the value only has to stay there.
+        value = std::min<char32_t>(value * (hex ? 16 : 10) + static_cast<char32_t>(digit), 0x110000);
+        ++end;
+    }
+    if (end == first) return std::nullopt;
+    if (end < rest.size() && rest[end] == ';') ++end;
+    if (value >= 0x80 && value <= 0x9F && kWindows1252[value - 0x80] != 0) value = kWindows1252[value - 0x80];
+    return std::pair{value, end};
+}
+
+/// The table's entry of exactly `name` (not empty), if there is one.
+const NamedCharacterReference* findName(std::string_view name) {
+    const auto table = namedCharacterReferencesStartingWith(name.front());
     const auto it =
         std::lower_bound(table.begin(), table.end(), name,
                          [](const NamedCharacterReference& entry, std::string_view key) { return entry.name < key; });
-    if (it == table.end() || it->name != name) return std::nullopt;
-    return it->text;
+    return it != table.end() && it->name == name ? &*it : nullptr;
+}
+
+/// The named reference at the start of `rest` (what follows "&"): the longest the standard's
+/// table holds, that is the whole name with its ";", or else the longest legacy name the
+/// letters begin with ("&notit;" is "¬it;"). Only the letters and digits up to one past the
+/// longest name are looked at, so a long word costs no more than a short one.
+std::optional<Reference> namedReference(std::string_view rest) {
+    std::size_t run = 0;
+    while (run < rest.size() && run <= kLongestName && isAsciiAlphanumeric(rest[run])) ++run;
+    if (run == 0) return std::nullopt;
+    if (run <= kLongestName && run < rest.size() && rest[run] == ';') {
+        if (const auto* entry = findName(rest.substr(0, run))) return Reference{entry->text, run + 1};
+    }
+    for (std::size_t length = std::min(run, kLongestLegacyName); length >= kShortestLegacyName; --length) {
+        const auto* entry = findName(rest.substr(0, length));
+        if (entry && entry->legacy) return Reference{entry->text, length};
+    }
+    return std::nullopt;
 }
 
 /// Upper-cased reference -> replacement, for one-pass decoding.
@@ -168,32 +218,27 @@ std::string stringByDecodingHTMLHex(std::string_view text) {
 }
 
 std::string stringByDecodingHTMLEntities(std::string_view text) {
-    // The longest name of the standard's table ("CounterClockwiseContourIntegral") has 31
-    // letters, so only so far after an "&" is its ";" looked for: a long text of ampersands
-    // without one costs one short look each.
-    constexpr std::size_t kLongestName = 31;
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '&') {
-            const auto window = text.substr(i + 1, kLongestName + 1);
-            if (const auto semicolon = window.find(';'); semicolon != std::string_view::npos) {
-                const auto body = window.substr(0, semicolon);
-                if (auto cp = numericReference(body)) {
-                    appendUtf8(out, *cp);
-                    i += semicolon + 2;
-                    continue;
-                }
-                if (auto named = namedReference(body)) {
-                    out.append(*named);
-                    i += semicolon + 2;
-                    continue;
-                }
+    for (auto amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', i)) {
+        out.append(text.substr(i, amp - i));
+        i = amp + 1;
+        const auto rest = text.substr(i);
+        if (!rest.empty() && rest[0] == '#') {
+            if (const auto numeric = numericReference(rest.substr(1))) {
+                appendUtf8(out, numeric->first);
+                i += 1 + numeric->second;
+                continue;
             }
+        } else if (const auto named = namedReference(rest)) {
+            out.append(named->text);
+            i += named->length;
+            continue;
         }
-        out += text[i++];
+        out += '&';
     }
+    out.append(text.substr(i));
     return out;
 }
 

@@ -18,10 +18,13 @@ const std::vector<std::pair<std::string, std::string>>& htmlHexTable();
 /// Every reference of the table replaced, letters of the reference in either case; other
 /// references (decimal, named, with leading zeros) stay as they are.
 std::string stringByDecodingHTMLHex(std::string_view text);
-/// Named (every name of the HTML standard: "&amp;", "&ntilde;", "&euro;" ...), decimal and
-/// hexadecimal character references decoded to UTF-8, in one pass; anything else stays as it
-/// is, an unknown name or a name without its ";" too. The titles of articles and ads are
-/// decoded with it wherever they are shown.
+/// Character references decoded to UTF-8 in one pass, as the HTML standard reads them in
+/// text: every name of the standard with its ";" ("&amp;", "&ntilde;", "&euro;" ...) and its
+/// 106 legacy names without it too, the longest that fits ("&copy 2024" is "© 2024",
+/// "&notit;" is "¬it;"); decimal and hexadecimal references with or without their ";"
+/// ("&#233 " is "é "), 0x80 to 0x9F read as windows-1252 ("Don&#146;t" is "Don’t"), and 0,
+/// surrogates and numbers beyond U+10FFFF as U+FFFD. Anything else stays as it is. The
+/// titles of articles and ads are decoded with it wherever they are shown.
 std::string stringByDecodingHTMLEntities(std::string_view text);
 
 std::string replaceString(std::string_view text, std::string_view target, std::string_view replacement);

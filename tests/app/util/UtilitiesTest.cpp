@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AppTest.hpp"
 #include "app/location/KZJPinAnnotation.hpp"
 #include "app/text/NamedCharacterReferences.hpp"
@@ -30,7 +32,8 @@ TEST(StringUtilsTest, HexReferenceTable) {
     for (const auto& c : cases) EXPECT_EQ(string::stringByDecodingHTMLHex(c.in), c.out) << c.in;
 }
 
-// Titles are decoded with every kind of reference, unlike article bodies.
+// Titles are decoded as the HTML standard reads character references in text, unlike
+// article bodies.
 TEST(StringUtilsTest, EntityReferences) {
     struct Case {
         const char* in;
@@ -39,26 +42,43 @@ TEST(StringUtilsTest, EntityReferences) {
     const Case cases[] = {
         {"Fish &amp; Chips &quot;Q&apos;s&quot; &lt;b&gt;", "Fish & Chips \"Q's\" <b>"},
         {"&#233;&#xE9;&#XE9;&#8212;&#x1F600;&nbsp;", "\u00e9\u00e9\u00e9\u2014\U0001F600\u00a0"},
-        {"&amp;amp; &bogus; & alone &#; &#x; &#xZZ;", "&amp; &bogus; & alone &#; &#x; &#xZZ;"},
-        {"&#0;&#xD800;&#x110000;", "\uFFFD\uFFFD\uFFFD"},
-        {"tail &amp", "tail &amp"},
+        {"&amp;amp; &bogus; & alone &; &#; &#x; &#xZZ; AT&T Q&A &",
+         "&amp; &bogus; & alone &; &#; &#x; &#xZZ; AT&T Q&A &"},
         {"Pe&ntilde;a &euro;5k caf&eacute; &Eacute;t&eacute;", "Pe\u00f1a \u20ac5k caf\u00e9 \u00c9t\u00e9"},
         {"&NotEqualTilde; &fjlig; &CounterClockwiseContourIntegral;", "\u2242\u0338 fj \u2233"},
         {"&AElig;&zwnj;&Zopf;&zopf;", "\u00c6\u200c\u2124\U0001D56B"},
-        {"&EACUTE; &eacute &ntilde,a &fjligX;", "&EACUTE; &eacute &ntilde,a &fjligX;"},
+        // Names are exact: no other case, no letter more, and only the legacy ones without ";".
+        {"&EACUTE; &fjligX; &fjlig &zwnj x &euro5", "&EACUTE; &fjligX; &fjlig &zwnj x &euro5"},
         {"&CounterClockwiseContourIntegralX;", "&CounterClockwiseContourIntegralX;"},
+        // Legacy names without ";": the longest that the letters begin with.
+        {"caf&eacute au &copy 2024 &copy2024", "caf\u00e9 au \u00a9 2024 \u00a92024"},
+        {"tail &amp", "tail &"},
+        {"&ntilde,a &frac34s &frac12; &sup2x", "\u00f1,a \u00bes \u00bd \u00b2x"},
+        {"&notit; &notin; &notin &ampfoo; &lt3 &LT;&GT", "\u00acit; \u2209 \u00acin &foo; <3 <>"},
+        // Numbers without ";" end at the first character that is not a digit.
+        {"&#233 &#xE9ta &#66C &#x41;", "\u00e9 \u00e9ta BC A"},
+        {"&#x00000041; &#0065; &#000000000000000000066;", "A A B"},
+        // 0, surrogates and numbers beyond the last code point, however long.
+        {"&#0;&#xD800;&#xDFFF&#x110000;&#99999999999999999999;&#xFFFFFFFFFFFF", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // 0x80 to 0x9F as windows-1252; the five it leaves undefined stay as they are.
+        {"Don&#146;t &#150; &#x80;5 &#159; &#x99", "Don\u2019t \u2013 \u20ac5 \u0178 \u2122"},
+        {"&#129;&#x8D;&#143;&#x90;&#157;&#127;&#160;", "\u0081\u008d\u008f\u0090\u009d\u007f\u00a0"},
     };
     for (const auto& c : cases) EXPECT_EQ(string::stringByDecodingHTMLEntities(c.in), c.out) << c.in;
 }
 
 // Every name of the table is found, which a binary search does only in a table sorted the
-// way it compares.
+// way it compares; the legacy ones are found without their ";" too.
 TEST(StringUtilsTest, EveryNamedReferenceDecodes) {
     const auto table = string::namedCharacterReferences();
     EXPECT_EQ(table.size(), 2125u);
+    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const auto& entry) { return entry.legacy; }), 106);
     for (const auto& entry : table) {
-        const std::string reference = "<&" + std::string(entry.name) + ";>";
-        EXPECT_EQ(string::stringByDecodingHTMLEntities(reference), "<" + std::string(entry.text) + ">") << reference;
+        const std::string name(entry.name), text(entry.text);
+        EXPECT_EQ(string::stringByDecodingHTMLEntities("<&" + name + ";>"), "<" + text + ">") << name;
+        if (entry.legacy) {
+            EXPECT_EQ(string::stringByDecodingHTMLEntities("<&" + name + " >"), "<" + text + " >") << name;
+        }
     }
 }
 
