@@ -108,10 +108,18 @@ std::string VNQPromoConfiguration::endpointURL() const {
 
 std::string VNQPromoConfiguration::description() const {
     auto show = [](const std::optional<std::string>& v) { return v.value_or("(null)"); };
+    auto date = [](const std::optional<platform::Date>& d) {
+        return d ? platform::DateFormatter("yyyy-MM-dd HH:mm:ss Z", "en_US_POSIX", platform::TimeZone::utc()).format(*d)
+                 : std::string("(null)");
+    };
+    std::string assets = "{";
+    for (const auto& [name, address] : assetURLs_) assets += (assets.size() > 1 ? ", " : "") + name + " = " + address;
+    assets += "}";
     return "VandrelPromoConfiguration: {configType: " + show(configType_) + ", configKey: " + configKey_ +
            ", promoTitle: " + show(promoTitle_) + ", displayURL: " + show(displayURL_) +
-           ", endpointURL: " + endpointURL() + ", assetURLs: " + std::to_string(assetURLs_.size()) +
-           ", openInNativeBrowser: " + (openInNativeBrowser_ ? "1" : "0") + "}";
+           ", endpointURL: " + endpointURL() + ", assetURLs: " + assets +
+           ", openInNativeBrowser: " + (openInNativeBrowser_ ? "1" : "0") + ", launchDate: " + date(launchDate_) +
+           ", endDate: " + date(endDate_) + "}";
 }
 
 }  // namespace promo

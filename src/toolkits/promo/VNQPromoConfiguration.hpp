@@ -44,6 +44,8 @@ public:
     /// The promotion page with the parameters after "?" (or "&" when it has a query);
     /// "" without a page address.
     std::string endpointURL() const;
+    /// Every field for a log, the assets by name and the dates in UTC; "(null)" for an
+    /// absent value.
     std::string description() const;
 
 private:

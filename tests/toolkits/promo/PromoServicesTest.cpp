@@ -232,6 +232,32 @@ TEST(PromoConfiguration, FieldsFlagsAndTrackingParameters) {
     EXPECT_FALSE(dated.endDate());
 }
 
+TEST(PromoConfiguration, DescriptionGivesEveryFieldTheAssetsAndTheDates) {
+    const nlohmann::json full = {
+        {"configType", "banner"},
+        {"details",
+         {{"displayUrl", "https://d.example"},
+          {"promoTitle", "T"},
+          {"endpointUrl", "https://p.example/x"},
+          {"openInNativeBrowser", true}}},
+        {"appearance", {{"assetUrls", {{"large", "https://a.example/l.png"}, {"icon", "https://a.example/i.png"}}}}},
+        {"lifecycle", {{"launchDate", "2015-03-01T12:00:00Z"}, {"endDate", "2015-04-01 12:00:00"}}}};
+    const struct {
+        nlohmann::json data;
+        const char* text;
+    } cases[] = {
+        {full,
+         "VandrelPromoConfiguration: {configType: banner, configKey: k, promoTitle: T, displayURL: https://d.example, "
+         "endpointURL: https://p.example/x?utm_source=Station%20News&utm_medium=banner&utm_campaign=T&utm_content=k"
+         "&app_uuid=u, assetURLs: {icon = https://a.example/i.png, large = https://a.example/l.png}, "
+         "openInNativeBrowser: 1, launchDate: 2015-03-01 12:00:00 +0000, endDate: 2015-04-01 12:00:00 +0000}"},
+        {nlohmann::json::object(),
+         "VandrelPromoConfiguration: {configType: (null), configKey: k, promoTitle: (null), displayURL: (null), "
+         "endpointURL: , assetURLs: {}, openInNativeBrowser: 0, launchDate: (null), endDate: (null)}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(promo::VNQPromoConfiguration("k", c.data, "u").description(), c.text);
+}
+
 TEST_F(PromoServicesTest, UsageEventsWaitForTheKeyRetryOnTheScheduleAndSurviveARestart) {
     auto analytics = std::make_unique<VNQAnalyticsService>(store());
     auto library = std::make_unique<VNQPromoLibrary>(store(), *analytics);
