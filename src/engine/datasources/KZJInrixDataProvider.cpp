@@ -447,14 +447,15 @@ KZJDataProviderProtocol::UrlResult KZJInrixDataProvider::urlForOverlay(KZJOverla
         auto it = parameters.find(key);
         return it == parameters.end() ? std::string() : it->second;
     };
-    return getGeoDataURLForLocation(value(gOverlayParamLatitude), value(gOverlayParamLongitude),
-                                    value(gOverlayParamRadius))
+    return getGeoDataURLForDataTypeForLocation(KZJOverlay::kTrafficIncidentsType, value(gOverlayParamLatitude),
+                                               value(gOverlayParamLongitude), value(gOverlayParamRadius))
         .map([](const std::string& url) { return std::optional<std::string>(url); });
 }
 
-platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForLocation(const std::string& latitude,
-                                                                             const std::string& longitude,
-                                                                             const std::string& radius) {
+platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForDataTypeForLocation(int,
+                                                                                        const std::string& latitude,
+                                                                                        const std::string& longitude,
+                                                                                        const std::string& radius) {
     const std::string token = inrixAuthorizationToken();
     auto url = getServerURL(kMobileServerPathKey);
     if (!url) return url;
@@ -469,8 +470,8 @@ std::optional<std::string> KZJInrixDataProvider::getGeoDataURLForDataTypeZoom(in
     KZJUtil::methodNotImplemented("-[KZJInrixDataProvider getGeoDataURLForDataType:zoom:]");
 }
 
-platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForBounds(double top, double left, double bottom,
-                                                                           double right) {
+platform::Result<std::string> KZJInrixDataProvider::getGeoDataURLForDataTypeBounds(int, double top, double left,
+                                                                                   double bottom, double right) {
     const std::string token = inrixAuthorizationToken();
     auto url = getServerURL(kMobileServerPathKey);
     if (!url) return url;

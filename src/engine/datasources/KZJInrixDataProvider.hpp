@@ -112,13 +112,18 @@ public:
     bool isLayerSupported(const KZJLayer& layer) override;
     bool isOverlaySupported(const KZJOverlay& overlay) override;
 
+    // Feature data by data type and a place. The service has one kind, traffic incidents, so
+    // the data type chooses nothing.
+
     /// Incidents around a point: "latitude|longitude" and the radius as given.
-    platform::Result<std::string> getGeoDataURLForLocation(const std::string& latitude, const std::string& longitude,
-                                                           const std::string& radius);
+    platform::Result<std::string> getGeoDataURLForDataTypeForLocation(int dataType, const std::string& latitude,
+                                                                      const std::string& longitude,
+                                                                      const std::string& radius);
     /// Incidents in a box (the engine does not ask for it).
-    platform::Result<std::string> getGeoDataURLForBounds(double top, double left, double bottom, double right);
-    /// Feature data by data type and zoom level: the traffic service has no such request, so
-    /// asking for it is a programming error (logged, then the process aborts).
+    platform::Result<std::string> getGeoDataURLForDataTypeBounds(int dataType, double top, double left, double bottom,
+                                                                 double right);
+    /// By zoom level: the traffic service has no such request, so asking for it is a
+    /// programming error (logged, then the process aborts).
     std::optional<std::string> getGeoDataURLForDataTypeZoom(int dataType, int zoom);
 
     /// The registered device id, registering first when there is none.

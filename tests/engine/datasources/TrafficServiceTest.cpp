@@ -155,6 +155,13 @@ TEST_F(TrafficServiceTest, IncidentsAroundAPointAndRouteURLs) {
     const std::string incidents = fetch(*url);
     EXPECT_NE(incidents.find("<Incident "), std::string::npos) << incidents;
     EXPECT_NE(incidents.find("<FullDesc>"), std::string::npos);
+    // The same incidents in a box, which the engine does not ask for.
+    const auto box =
+        provider_->getGeoDataURLForDataTypeBounds(engine::KZJOverlay::kTrafficIncidentsType, 40.1, -90.2, 39.5, -89.1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(parameter(*box, "Action"), "Mobile.Incidents.Box");
+    EXPECT_EQ(parameter(*box, "Corner1"), "40.100000%7C-90.200000");
+    EXPECT_EQ(parameter(*box, "Corner2"), "39.500000%7C-89.100000");
 
     const std::vector<engine::KZJDataProviderProtocol::Waypoint> eleven(11, {39.8, -89.6});
     auto route = provider_->urlForRouteWithWaypoints(eleven, 7, 600, 900, true);
