@@ -26,8 +26,8 @@ std::shared_ptr<KZJLoopingController> KZJLoopingController::create(std::shared_p
 
 KZJLoopingController::KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer,
                                            const std::shared_ptr<KZJTilesOverlayView>& holder)
-    : currentLayer_(std::move(layer)), isRetina_(KZJUtil::isRetinaDisplay()), holder_(holder) {
-    if (auto map = holder ? holder->mapView() : nullptr) engine_ = &map->settings();
+    : currentLayer_(std::move(layer)), isRetina_(KZJUtil::isRetinaDisplay()) {
+    setHolder(holder);
     tileList_.reserve(isRetina_ ? 80 : 20);
 }
 
@@ -43,6 +43,11 @@ void KZJLoopingController::setLoopIndex(std::uint32_t loopIndex) {
         view->setPosition(position);
     }
     if (auto holder = holder_.lock()) holder->refreshLoopingControl(loopIndex);
+}
+
+void KZJLoopingController::setHolder(const std::shared_ptr<KZJTilesOverlayView>& holder) {
+    holder_ = holder;
+    if (auto map = holder ? holder->mapView() : nullptr) engine_ = &map->settings();
 }
 
 void KZJLoopingController::postIndicator(const char* name) const {

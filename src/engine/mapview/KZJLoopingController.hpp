@@ -64,6 +64,10 @@ public:
 
     State state() const { return state_; }
     void setState(State state);
+    /// The overlay view whose map shows the tile views; none once it has let the loop go.
+    std::shared_ptr<KZJTilesOverlayView> holder() const { return holder_.lock(); }
+    /// Without a holder the loop takes no further step, asks for no tile and draws nothing.
+    void setHolder(const std::shared_ptr<KZJTilesOverlayView>& holder);
     std::size_t tileViewCount() const { return tileList_.size(); }
     const std::vector<std::shared_ptr<KZJTileView>>& tileViews() const { return tileList_; }
     int notLoadedTilesCount() const { return static_cast<int>(pending_.size()); }
@@ -98,7 +102,9 @@ private:
     State state_ = kNotStarted;
     bool isRetina_ = false;
     std::weak_ptr<KZJTilesOverlayView> holder_;
-    /// The settings of the map's engine, which its notifications carry; null without a map.
+    /// The settings of the holder's map's engine, which its notifications carry; null without
+    /// a map. Kept when the holder goes, so that the clean-up still stops that engine's
+    /// activity indicator.
     const KZJSettings* engine_ = nullptr;
     std::set<Key> pending_;
     platform::TimerId stepTimer_ = 0;

@@ -18,6 +18,9 @@ public:
     platform::map::LocationCoordinate2D coordinate() const override { return {0, 0}; }
     platform::map::MapRect boundingMapRect() const override { return platform::map::kMapRectWorld; }
     const std::shared_ptr<KZJMultiLayer>& multiLayer() const { return multiLayer_; }
+    /// Main thread. The overlay view the map makes afterwards draws this layer; one made
+    /// before keeps the layer it was made with.
+    void setMultiLayer(std::shared_ptr<KZJMultiLayer> multiLayer) { multiLayer_ = std::move(multiLayer); }
 
 private:
     explicit KZJTilesOverlay(std::shared_ptr<KZJMultiLayer> multiLayer) : multiLayer_(std::move(multiLayer)) {}

@@ -48,7 +48,10 @@ KZJTilesOverlayView::KZJTilesOverlayView(const std::shared_ptr<KZJTilesOverlay>&
 
 KZJTilesOverlayView::~KZJTilesOverlayView() {
     *alive_ = false;
-    if (loopingController_) loopingController_->cleanUp();
+    if (loopingController_) {
+        loopingController_->cleanUp();
+        loopingController_->setHolder(nullptr);
+    }
     if (dataSource_) dataSource_->setDrawerDelegate({});
 }
 
@@ -231,6 +234,7 @@ void KZJTilesOverlayView::stopLoopAnimation() {
         // twenty minutes before, unlike every other map of the same layer.
         if (loopingController_) {
             loopingController_->cleanUp();
+            loopingController_->setHolder(nullptr);
             loopingController_.reset();
             becomeDrawer();
         }

@@ -176,6 +176,28 @@ TEST_F(MapViewTest, DrawsTheBlendOfTwoSublayersAndReplacesTheOverlayOnEverySelec
     EXPECT_FALSE(engine::KZJTilesOverlay::create(tile_test::multiLayer({std::make_shared<engine::KZJLayer>()})));
 }
 
+// The map makes an overlay's view when the overlay is added: the view draws the layer the
+// overlay has then and keeps it; an overlay left without a layer gets no view.
+TEST_F(MapViewTest, AnOverlaysViewDrawsTheLayerTheOverlayHasWhenTheViewIsMade) {
+    const auto radar = settings().mapLayerAtIndex(0);
+    auto other = tile_test::multiLayer({tile_test::sublayer("top")});
+    auto bare = engine::KZJTilesOverlay::create(radar);
+    ASSERT_TRUE(bare);
+    bare->setMultiLayer(nullptr);
+    map_->addOverlay(bare);
+    EXPECT_FALSE(map_->tilesOverlayView());
+
+    auto overlay = engine::KZJTilesOverlay::create(radar);
+    ASSERT_TRUE(overlay);
+    overlay->setMultiLayer(other);
+    EXPECT_EQ(overlay->multiLayer(), other);
+    map_->addOverlay(overlay);
+    ASSERT_TRUE(map_->tilesOverlayView());
+    EXPECT_EQ(map_->tilesOverlayView()->currentLayer(), other);
+    overlay->setMultiLayer(radar);
+    EXPECT_EQ(map_->tilesOverlayView()->currentLayer(), other);
+}
+
 // The share of a shot's pixels that show the layer: red at opacity 0.5 over opaque blue.
 double layerShare(const platform::ui::Image& shot) {
     int count = 0;
@@ -296,11 +318,22 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
     EXPECT_EQ(controller->state(), engine::KZJLoopingController::kPlaying);
     for (const auto& view : controller->tileViews()) EXPECT_TRUE(view->image()) << view->description();
 
-    // Stopping removes the tile views and draws tiles through the map again.
+    // Without its holder the loop takes no further step.
+    EXPECT_EQ(controller->holder(), map_->tilesOverlayView());
+    controller->setHolder(nullptr);
+    const auto held = shown.size();
+    const auto frame = controller->currentLoopIndex();
+    for (int i = 0; i < 60; ++i) advance(0.05);
+    EXPECT_EQ(shown.size(), held);
+    EXPECT_EQ(controller->currentLoopIndex(), frame);
+    controller->setHolder(map_->tilesOverlayView());
+
+    // Stopping removes the tile views, lets the loop go and draws tiles through the map again.
     settings().runtimeState().isLoopingPlay = false;
     platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
                                &settings(), false);
     EXPECT_FALSE(map_->tilesOverlayView()->loopingController());
+    EXPECT_FALSE(controller->holder());
     EXPECT_EQ(std::count_if(map_->subviews().begin(), map_->subviews().end(),
                             [](const auto& v) { return std::dynamic_pointer_cast<engine::KZJTileView>(v) != nullptr; }),
               0);
