@@ -412,10 +412,12 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
 }
 
 void NewsFeedViewController::Chain::record(const platform::Result<APIManager::List<ArticlePtr>>& articles) {
-    requestFailed = requestFailed || !articles || !*articles;
-    if (!articles && !failure) failure = articles.error();
-    if (!articles || !*articles) return;
-    for (const auto& article : **articles)
+    if (!articles) {
+        requestFailed = true;
+        if (!failure) failure = articles.error();
+        return;
+    }
+    for (const auto& article : *articles)
         if (article && article->articleID()) fetchedIDs.insert(*article->articleID());
 }
 

@@ -283,6 +283,8 @@ TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
         {"invalid UTF-8", 200, "[{\"article_title\": \"Caf\xe9\"}]", "error_feed_unreadable"},
         {"truncated", 200, "[{\"article_id\": ", "error_feed_unreadable"},
         {"garbage", 200, "\x01\x02<html>", "error_feed_unreadable"},
+        {"a number for the list", 200, "42", "error_feed_unreadable"},
+        {"an object for the list", 200, R"({"articles":[{"article_id":"s1"}]})", "error_feed_unreadable"},
         {"past the size cap", 200, "[" + std::string(8u << 20, ' ') + "]", "error_feed_too_large"},
         {"past the list bound", 200, tooLong + "]", "error_feed_too_large"},
     };
