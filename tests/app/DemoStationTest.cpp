@@ -86,9 +86,8 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
                 api_->getNavigationArticlesForNavigationID(navigationID, page, [&](auto answer) {
                     ASSERT_TRUE(answer) << navigationID << "/" << page << " " << answer.error().description;
                     const auto& articles = *answer;
-                    ASSERT_TRUE(articles) << navigationID << "/" << page;
-                    count = articles->size();
-                    for (const auto& a : *articles) {
+                    count = articles.size();
+                    for (const auto& a : articles) {
                         EXPECT_TRUE(a->updatedDate() && a->hasImage()) << *a->articleID();
                         withVideo += a->hasVideo();
                     }
@@ -105,22 +104,22 @@ TEST_F(DemoStationTest, TheClientReadsTheWholeDemoStation) {
 
     await([&](bool& done) {
         api_->getSearchResultsForSearchString("council", [&](auto articles) {
-            ASSERT_TRUE(articles && *articles);
-            EXPECT_GE((*articles)->size(), 2u);
+            ASSERT_TRUE(articles);
+            EXPECT_GE(articles->size(), 2u);
             done = true;
         });
     });
     await([&](bool& done) {
         api_->getNewsTeamForNavigationID("9", [&](auto members) {
-            ASSERT_TRUE(members && *members);
-            EXPECT_EQ((*members)->size(), 5u);
+            ASSERT_TRUE(members);
+            EXPECT_EQ(members->size(), 5u);
             done = true;
         });
     });
     await([&](bool& done) {
         api_->getAppDiscoveryWithCompletion([&](auto answer) {
-            ASSERT_TRUE(answer && *answer);
-            const auto& items = **answer;
+            ASSERT_TRUE(answer);
+            const auto& items = *answer;
             ASSERT_EQ(items.size(), 3u);
             EXPECT_EQ(items.front()->appID(), "100000001");
             done = true;

@@ -114,6 +114,10 @@ void APIManager::asyncRequestWithAPIPath(const std::string& path, JsonCompletion
     sendJSONRequest(store_->webServiceBaseURL() + path, std::move(completion));
 }
 
+void APIManager::asyncListRequestWithAPIPath(const std::string& path, JsonCompletion completion) {
+    sendJSONRequest(store_->webServiceBaseURL() + path, std::move(completion), ReplyShape::List);
+}
+
 void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion completion) {
     sendJSONRequest(url, std::move(completion));
 }
@@ -181,20 +185,19 @@ void APIManager::getWeatherForecastForProvider(const std::string&, NavigationIte
 
 void APIManager::getNavigationArticlesForNavigationID(const std::string& navigationID, std::int32_t offset,
                                                       ArticlesCompletion completion) {
-    asyncRequestWithAPIPath(
+    asyncListRequestWithAPIPath(
         apiPathForNavigationIDAndOffset(kNavigationArticlesPath, navigationID, offset),
         [completion = std::move(completion), navigationID, store = store_](platform::Result<nlohmann::json> reply) {
-            const nlohmann::json* json = reply ? &reply.value() : nullptr;
-            std::optional<std::vector<ArticlePtr>> articles;
-            if (json && json->is_array()) {
-                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+            List<ArticlePtr> articles;
+            if (reply) {
+                articles = buildEach<Article>(*reply, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data, store);
                     article->setNavigationID(navigationID);
                     store->catalogue().addArticle(article);
                     return article;
                 });
                 std::vector<std::string> ids;
-                for (const auto& article : *articles)
+                for (const auto& article : articles)
                     if (article->articleID()) ids.push_back(*article->articleID());
                 if (const auto& items = store->navigationItems())
                     if (auto it = items->find(navigationID); it != items->end()) it->second->setArticleIDs(ids);
@@ -205,13 +208,12 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
 
 void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, std::int32_t offset,
                                              ArticlesCompletion completion) {
-    asyncRequestWithAPIPath(
+    asyncListRequestWithAPIPath(
         apiPathForSubcategoryIDAndOffset(kSubcategoryPath, subcategoryID, offset),
         [completion = std::move(completion), subcategoryID, store = store_](platform::Result<nlohmann::json> reply) {
-            const nlohmann::json* json = reply ? &reply.value() : nullptr;
-            std::optional<std::vector<ArticlePtr>> articles;
-            if (json && json->is_array()) {
-                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+            List<ArticlePtr> articles;
+            if (reply) {
+                articles = buildEach<Article>(*reply, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data, store);
                     const auto& subcategories = store->subcategoryItems();
                     std::optional<std::string> navigationID;
@@ -244,13 +246,12 @@ void APIManager::getArticleForArticleID(const std::string& articleID, const std:
 }
 
 void APIManager::getSearchResultsForSearchString(const std::string& searchString, ArticlesCompletion completion) {
-    asyncRequestWithAPIPath(
+    asyncListRequestWithAPIPath(
         apiPathForProviderAndSearchString(kSearchPath, store_->providerName(), searchString),
         [completion = std::move(completion), store = store_](platform::Result<nlohmann::json> reply) {
-            const nlohmann::json* json = reply ? &reply.value() : nullptr;
-            std::optional<std::vector<ArticlePtr>> articles;
-            if (json && json->is_array()) {
-                articles = buildEach<Article>(*json, [&](const nlohmann::json& data) {
+            List<ArticlePtr> articles;
+            if (reply) {
+                articles = buildEach<Article>(*reply, [&](const nlohmann::json& data) {
                     auto article = Article::articleWithData(data, store);
                     const auto& subcategories = store->subcategoryItems();
                     if (article->subcategoryID())
@@ -267,26 +268,25 @@ void APIManager::getSearchResultsForSearchString(const std::string& searchString
 // News team and apps.
 
 void APIManager::getNewsTeamForNavigationID(const std::string& navigationID, NewsTeamCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForNavigationID(kNewsTeamPath, navigationID),
-                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                std::optional<std::vector<NewsTeamMemberPtr>> members;
-                                if (json && json->is_array())
-                                    members = buildEach<NewsTeamMember>(*json, NewsTeamMember::newsTeamMemberWithData);
-                                if (completion) completion(unlessError(std::move(members), reply));
-                            });
+    asyncListRequestWithAPIPath(apiPathForNavigationID(kNewsTeamPath, navigationID),
+                                [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                    List<NewsTeamMemberPtr> members;
+                                    if (reply)
+                                        members =
+                                            buildEach<NewsTeamMember>(*reply, NewsTeamMember::newsTeamMemberWithData);
+                                    if (completion) completion(unlessError(std::move(members), reply));
+                                });
 }
 
 void APIManager::getAppDiscoveryWithCompletion(AppDiscoveryCompletion completion) {
-    asyncRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, store_->providerName()),
-                            [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
-                                const nlohmann::json* json = reply ? &reply.value() : nullptr;
-                                std::optional<std::vector<AppDiscoveryItemPtr>> items;
-                                if (json && json->is_array())
-                                    items =
-                                        buildEach<AppDiscoveryItem>(*json, AppDiscoveryItem::appDiscoveryItemWithData);
-                                if (completion) completion(unlessError(std::move(items), reply));
-                            });
+    asyncListRequestWithAPIPath(apiPathForStation(kAppDiscoveryPath, store_->providerName()),
+                                [completion = std::move(completion)](platform::Result<nlohmann::json> reply) {
+                                    List<AppDiscoveryItemPtr> items;
+                                    if (reply)
+                                        items = buildEach<AppDiscoveryItem>(*reply,
+                                                                            AppDiscoveryItem::appDiscoveryItemWithData);
+                                    if (completion) completion(unlessError(std::move(items), reply));
+                                });
 }
 
 void APIManager::getAppDataForAppID(const std::string& appID, AppDataCompletion completion) {

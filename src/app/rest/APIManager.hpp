@@ -30,9 +30,10 @@ struct WeatherReport;
 /// is allowed (the reply is still parsed and registered). Main thread only.
 class APIManager : public ObjectManager, public std::enable_shared_from_this<APIManager> {
 public:
-    /// A list the service answered; absent when its reply was not a list.
+    /// A list the service answered. A reply of another shape is an unreadable reply (error
+    /// 40002), as one that is no JSON: a screen tells it, rather than that the list is empty.
     template <typename Record>
-    using List = std::optional<std::vector<Record>>;
+    using List = std::vector<Record>;
     using ProviderCompletion = std::function<void(platform::Result<ProviderPtr>)>;
     using DoneCompletion = std::function<void(platform::Result<void>)>;
     using NavigationItemCompletion = std::function<void(platform::Result<NavigationItemPtr>)>;
@@ -111,6 +112,8 @@ public:
     static constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 private:
+    /// As `asyncRequestWithAPIPath`, for a request whose answer is a list.
+    void asyncListRequestWithAPIPath(const std::string& path, JsonCompletion completion);
     void geocodeWeatherPlace(const std::string& place, PlaceCompletion completion);
     void storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                       const std::optional<std::string>& place);

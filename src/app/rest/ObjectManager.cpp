@@ -41,6 +41,10 @@ platform::Error apiError(long code, std::string description, FailureReason reaso
     return platform::Error{kAPIErrorDomain, code, std::move(description)};
 }
 
+platform::Error unreadable() {
+    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"), FailureReason::Unreadable);
+}
+
 FailureReason transportReason(const platform::Error& error) {
     if (error.domain != platform::net::kErrorDomain) return FailureReason::NoConnection;
     switch (error.code) {
@@ -68,7 +72,7 @@ FailureReason failureReasonOf(const platform::Error& error) {
     return FailureReason::NoConnection;
 }
 
-platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply) {
+platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply, ReplyShape shape) {
     if (!reply) return apiError(kAPIErrorHTTPStatus, "0", transportReason(reply.error()));
     const auto& response = reply.value();
     long status = response.status;
@@ -76,16 +80,17 @@ platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::
         return apiError(kAPIErrorHTTPStatus, std::to_string(status), FailureReason::ErrorStatus);
     if (response.body.empty()) return apiError(kAPIErrorEmptyReply, std::to_string(status), FailureReason::Unreadable);
     auto value = platform::json::parseBounded(response.body, kMaxListEntries);
-    if (value) return std::move(value).value();
-    const bool tooLong = value.error().code == platform::json::kErrorTooManyElements;
-    if (tooLong)
-        platform::log("A news reply listed more than " + std::to_string(kMaxListEntries) +
-                      " entries and was refused: what is shown stays");
-    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"),
-                    tooLong ? FailureReason::TooLarge : FailureReason::Unreadable);
+    if (value) {
+        if (shape == ReplyShape::List && !value->is_array()) return unreadable();
+        return std::move(value).value();
+    }
+    if (value.error().code != platform::json::kErrorTooManyElements) return unreadable();
+    platform::log("A news reply listed more than " + std::to_string(kMaxListEntries) +
+                  " entries and was refused: what is shown stays");
+    return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"), FailureReason::TooLarge);
 }
 
-void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion) {
+void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion, ReplyShape shape) {
     platform::net::Request request;
     request.url = url;
     request.method = "GET";
@@ -94,7 +99,7 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.maxBodyBytes = kMaxReplyBytes;
     // The reply check is the chain's check: a reply that does not parse is never kept in the
     // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
-    auto parse = [](const platform::net::Response& response) { return checkReply(response); };
+    auto parse = [shape](const platform::net::Response& response) { return checkReply(response, shape); };
     resources_.load<nlohmann::json>(
         std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
             if (!completion) return;

@@ -55,12 +55,18 @@ public:
     /// The content type requests are declared in.
     static constexpr const char* kRequestSerializationMIMEType = "application/json";
 
-    /// The reply check: a JSON value (fragments included) or the matching error.
-    static platform::Result<nlohmann::json> checkReply(const platform::net::Reply& reply);
+    /// What a request takes for an answer: any JSON value (fragments included), or a list.
+    enum class ReplyShape { Any, List };
+
+    /// The reply check: a JSON value of the shape asked for, or the matching error. A value of
+    /// another shape (a number or an object where a list belongs) is as unreadable as a body
+    /// that is no JSON.
+    static platform::Result<nlohmann::json> checkReply(const platform::net::Reply& reply,
+                                                       ReplyShape shape = ReplyShape::Any);
 
 protected:
     /// Sends a GET with JSON headers to `url`; the completion runs on the main thread.
-    void sendJSONRequest(const std::string& url, JsonCompletion completion);
+    void sendJSONRequest(const std::string& url, JsonCompletion completion, ReplyShape shape = ReplyShape::Any);
 
 private:
     std::shared_ptr<platform::net::HttpClient> client_;

@@ -66,6 +66,10 @@ nlohmann::json PlaylistStore::entriesNotHeld() const {
     return missing;
 }
 
+bool PlaylistStore::isEmpty() const {
+    return storedPlaylist().empty();
+}
+
 void PlaylistStore::setPlaylistArray(const nlohmann::json& entries) {
     nlohmann::json all = nlohmann::json::array();
     if (entries.is_array())

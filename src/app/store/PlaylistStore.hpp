@@ -30,6 +30,8 @@ public:
     /// The stored entries whose articles this run does not hold (yet): the feeds loaded so far
     /// did not bring them, so whoever shows the playlist fetches them by id.
     nlohmann::json entriesNotHeld() const;
+    /// Whether no entry is stored, whether or not this run holds their articles yet.
+    bool isEmpty() const;
     /// Replaces the playlist with `entries`; stored entries hidden from `playlistArray`
     /// (their articles are not fetched yet) are kept after them.
     void setPlaylistArray(const nlohmann::json& entries);

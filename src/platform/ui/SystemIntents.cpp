@@ -70,6 +70,40 @@ bool isPlainAddress(std::string_view address) {
     });
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// Decodes %XX sequences; a '%' not followed by two hex digits stays as it is. A '+' stays a
+/// '+': in a mailto link it is no space.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// The pieces of `text` between the separators, empty ones included.
+std::vector<std::string_view> pieces(std::string_view text, char separator) {
+    std::vector<std::string_view> out;
+    for (std::size_t start = 0;;) {
+        const auto end = text.find(separator, start);
+        out.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return out;
+        start = end + 1;
+    }
+}
+
 /// The link the sheet's "Copy Link" copies: its first address, else its first item.
 const ShareItem* linkItem(const std::vector<ShareItem>& items) {
     for (const auto& item : items)
@@ -179,6 +213,40 @@ std::string SystemIntents::mailtoURL(const MailComposition& mail) {
     if (!mail.body.empty()) query += (query.empty() ? "" : "&") + std::string("body=") + escaped(mail.body);
     if (!query.empty()) url += '?' + query;
     return url;
+}
+
+std::optional<MailComposition> SystemIntents::mailCompositionFromURL(std::string_view url) {
+    constexpr std::string_view kScheme = "mailto:";
+    if (url.size() < kScheme.size() || lower(url.substr(0, kScheme.size())) != kScheme) return std::nullopt;
+    auto rest = url.substr(kScheme.size());
+    rest = rest.substr(0, rest.find('#'));
+    const auto query = rest.find('?');
+    MailComposition mail;
+    bool plain = true;
+    auto addRecipients = [&](std::string_view list) {
+        for (auto piece : pieces(list, ',')) {
+            auto address = percentDecoded(piece);
+            if (address.empty()) continue;
+            plain = plain && isPlainAddress(address);
+            mail.toRecipients.push_back(std::move(address));
+        }
+    };
+    addRecipients(rest.substr(0, query));
+    if (query != std::string_view::npos) {
+        for (auto field : pieces(rest.substr(query + 1), '&')) {
+            const auto equals = field.find('=');
+            const auto name = lower(percentDecoded(field.substr(0, equals)));
+            const auto value = equals == std::string_view::npos ? std::string_view() : field.substr(equals + 1);
+            if (name == "to")
+                addRecipients(value);
+            else if (name == "subject" && mail.subject.empty())
+                mail.subject = percentDecoded(value);
+            else if (name == "body" && mail.body.empty())
+                mail.body = percentDecoded(value);
+        }
+    }
+    if (!plain) return std::nullopt;
+    return mail;
 }
 
 void SystemIntents::setPasteboardString(const std::string& text) {

@@ -131,6 +131,12 @@ public:
     /// The composition as one mailto address, every part escaped; empty when a recipient is
     /// not a plain address.
     static std::string mailtoURL(const MailComposition& mail);
+    /// The composition a mailto link asks for (a link in a page, say): its recipients, before
+    /// the "?" and in "to" fields, its "subject" and its "body", percent-decoded. Other fields
+    /// (copies, attachments, any header) are left out, so a link composes nothing but a
+    /// message to its addresses. None when it is no mailto link, or names a recipient that is
+    /// not a plain address.
+    static std::optional<MailComposition> mailCompositionFromURL(std::string_view url);
 
     void setPasteboardString(const std::string& text);
     std::optional<std::string> pasteboardString() const;

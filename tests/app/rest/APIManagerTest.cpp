@@ -189,14 +189,47 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
         done = true;
     });
     waitFor(done);
-    EXPECT_EQ(fragment, json(42));
-    done = false;
-    api_->getNavigationArticlesForNavigationID("3", 0, [&](auto articles) {
-        ASSERT_TRUE(articles) << "a reply that is no list is not a failure";
-        EXPECT_FALSE(*articles);
-        done = true;
-    });
-    waitFor(done);
+    EXPECT_EQ(fragment, json(42)) << "a plain request takes any value";
+}
+
+// A list request answered with a value of another shape cannot read it, as it cannot read a
+// body that is no JSON: its screen says so rather than that the list is empty.
+TEST_F(APIManagerTest, AListRequestAnsweredWithAnotherShapeIsAnUnreadableReply) {
+    using Failure = std::optional<platform::Error>;
+    using Done = std::function<void(Failure)>;
+    auto failureOf = [](const auto& result) { return result ? Failure() : Failure(result.error()); };
+    const std::pair<const char*, std::function<void(APIManager&, Done)>> requests[] = {
+        {"/ws/v2/news/navigation_articles/3/0",
+         [&](APIManager& a, Done d) {
+             a.getNavigationArticlesForNavigationID("3", 0, [=](auto r) { d(failureOf(r)); });
+         }},
+        {"/ws/v2/news/sub_category/3/0",
+         [&](APIManager& a, Done d) { a.getArticlesForSubcategoryID("3", 0, [=](auto r) { d(failureOf(r)); }); }},
+        {"/ws/v2/news/search/QZX/fair",
+         [&](APIManager& a, Done d) { a.getSearchResultsForSearchString("fair", [=](auto r) { d(failureOf(r)); }); }},
+        {"/ws/v2/news/news_team/3",
+         [&](APIManager& a, Done d) { a.getNewsTeamForNavigationID("3", [=](auto r) { d(failureOf(r)); }); }},
+        {"/ws/v2/news/app_discovery/QZX/ios",
+         [&](APIManager& a, Done d) { a.getAppDiscoveryWithCompletion([=](auto r) { d(failureOf(r)); }); }},
+    };
+    for (const char* body : {"42", R"({"articles":[{"article_id":"1"}]})", R"("[]")", "null"}) {
+        for (const auto& [path, request] : requests) {
+            SCOPED_TRACE(std::string(path) + " answered " + body);
+            serve(path, {200, body});
+            Failure failure;
+            bool done = false;
+            request(*api_, [&](Failure f) {
+                failure = std::move(f);
+                done = true;
+            });
+            waitFor(done);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->code, app::kAPIErrorNotJSON);
+            EXPECT_EQ(failure->description, platform::localized("error_no_return_data"));
+            EXPECT_EQ(app::failureReasonOf(*failure), app::FailureReason::Unreadable);
+        }
+    }
+    EXPECT_FALSE(store().catalogue().getArticleWithArticleID("1", "3"));
 }
 
 TEST_F(APIManagerTest, NoServerReadsAsStatusZero) {
@@ -238,7 +271,7 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
     std::optional<std::vector<app::ArticlePtr>> page;
     done = false;
     api_->getNavigationArticlesForNavigationID("12", 0, [&](auto articles) {
-        page = articles.valueOr(std::nullopt);
+        if (articles) page = *articles;
         done = true;
     });
     waitFor(done);
@@ -249,7 +282,7 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
 
     done = false;
     api_->getArticlesForSubcategoryID("130", 0, [&](auto articles) {
-        page = articles.valueOr(std::nullopt);
+        if (articles) page = *articles;
         done = true;
     });
     waitFor(done);
@@ -258,7 +291,7 @@ TEST_F(APIManagerTest, ArticlesAreRegisteredWithTheirNavigationAndSubcategory) {
 
     done = false;
     api_->getSearchResultsForSearchString("fair", [&](auto articles) {
-        page = articles.valueOr(std::nullopt);
+        if (articles) page = *articles;
         done = true;
     });
     waitFor(done);
@@ -275,7 +308,7 @@ TEST_F(APIManagerTest, ArticleIdsPastSixtyFourBitsAreKeptDigitForDigitOrRefused)
     std::optional<std::vector<app::ArticlePtr>> page;
     bool done = false;
     api_->getArticlesForSubcategoryID("130", 0, [&](auto articles) {
-        page = articles.valueOr(std::nullopt);
+        if (articles) page = *articles;
         done = true;
     });
     waitFor(done);
@@ -392,12 +425,19 @@ TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) 
     ASSERT_TRUE(brokenError);
     EXPECT_EQ(brokenError->code, app::kAPIErrorNotJSON);
 
+    // Nor is a reply of another shape than the list asked for.
+    serve(path, {200, R"({"article_id":1,"sub_category_id":"120"})", "application/json", "max-age=31536000"});
+    auto [object, objectError] = ask();
+    EXPECT_FALSE(object);
+    ASSERT_TRUE(objectError);
+    EXPECT_EQ(objectError->code, app::kAPIErrorNotJSON);
+
     serve(path, {200, R"([{"article_id":1,"sub_category_id":"120"}])", "application/json", "max-age=31536000"});
     auto [page, error] = ask();
     EXPECT_FALSE(error);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), 1u);
-    EXPECT_EQ(targets().size(), 2u) << "the second ask reached the server";
+    EXPECT_EQ(targets().size(), 3u) << "every ask reached the server";
 }
 
 TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {

@@ -208,6 +208,44 @@ TEST_F(IntentsTest, OnlyHttpAndHttpsReachTheBrowser) {
     EXPECT_TRUE(capture.contains("Refused to open a URL that is not an http or https address"));
 }
 
+// A mailto link composes a message to its addresses with its subject and body, and nothing
+// more: its other fields are left out, and a recipient that is not a plain address refuses it.
+TEST(MailLinks, ALinkGivesTheCompositionItAsksForAndNothingMore) {
+    struct Case {
+        const char* url;
+        std::optional<MailComposition> mail;
+    };
+    using Recipients = std::vector<std::string>;
+    const Case cases[] = {
+        {"mailto:news@station.example", MailComposition{Recipients{"news@station.example"}, "", "", false}},
+        {"MAILTO:a@b.c,d@e.f?to=g@h.i&subject=Storm%20tips&body=Hi%0D%0Athere+you",
+         MailComposition{Recipients{"a@b.c", "d@e.f", "g@h.i"}, "Storm tips", "Hi\r\nthere+you", false}},
+        {"mailto:?Subject=Hello&BODY=%E2%9C%93", MailComposition{Recipients{}, "Hello", "\u2713", false}},
+        {"mailto:a%40b.c?cc=evil@x.y&bcc=evil@x.y&attach=/etc/passwd&in-reply-to=x",
+         MailComposition{Recipients{"a@b.c"}, "", "", false}},
+        {"mailto:a@b.c?subject=first&subject=second&body=100%&x",
+         MailComposition{Recipients{"a@b.c"}, "first", "100%", false}},
+        {"mailto:a@b.c#fragment", MailComposition{Recipients{"a@b.c"}, "", "", false}},
+        {"mailto:a@b.c%3Fcc=evil@x.y", std::nullopt},
+        {"mailto:-x", std::nullopt},
+        {"mailto:a@b.c?to=not%20plain@x.y", std::nullopt},
+        {"mailto:a%0Ab@c.d", std::nullopt},
+        {"https://news.example/a", std::nullopt},
+        {"mail:a@b.c", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const auto mail = SystemIntents::mailCompositionFromURL(c.url);
+        ASSERT_EQ(mail.has_value(), c.mail.has_value());
+        if (!mail) continue;
+        EXPECT_EQ(mail->toRecipients, c.mail->toRecipients);
+        EXPECT_EQ(mail->subject, c.mail->subject);
+        EXPECT_EQ(mail->body, c.mail->body);
+        EXPECT_FALSE(mail->bodyIsHTML);
+    }
+}
+
 TEST_F(IntentsTest, ShareSheetOffersSystemActionsMinusExcludedPlusAppActivities) {
     auto activity = std::make_shared<OpenInBrowser>();
     intents().presentShareSheet({{ShareItem::text("Storm tonight"), ShareItem::url("https://news.example/1")},

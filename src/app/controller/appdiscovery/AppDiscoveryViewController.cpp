@@ -111,13 +111,13 @@ void AppDiscoveryViewController::getAppList() {
             auto self = weak.lock();
             if (!self || generation != self->requestGeneration_) return;
             platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
-            const auto items = answer.valueOr(std::nullopt);
-            if (!items || items->empty()) {
+            const auto items = answer.valueOr({});
+            if (items.empty()) {
                 self->updateTable();
                 return;
             }
-            for (std::size_t position = 0; position < items->size(); ++position) {
-                const auto item = (*items)[position];
+            for (std::size_t position = 0; position < items.size(); ++position) {
+                const auto item = items[position];
                 self->context()->api().getAppDataForAppID(
                     item->appID().value_or(""),
                     [weak, generation, item, position](platform::Result<std::optional<nlohmann::json>> answer) {

@@ -410,9 +410,13 @@ void ArticleDetailViewController::updateUI() {
 
 bool ArticleDetailViewController::webViewShouldStartLoad(WebView&, const NavigationRequest& request) {
     if (request.type == NavigationType::LinkClicked) {
-        // Only http and https reach the browser; anything else from a body is dropped.
-        if (platform::ui::SystemIntents::isBrowserURL(request.url))
-            platform::ui::SystemIntents::shared().openURL(request.url);
+        // Only http and https links reach the browser, and mailto links the mail composer as
+        // the message they ask for; anything else from a body is dropped.
+        using platform::ui::SystemIntents;
+        if (SystemIntents::isBrowserURL(request.url))
+            SystemIntents::shared().openURL(request.url);
+        else if (auto mail = SystemIntents::mailCompositionFromURL(request.url))
+            SystemIntents::shared().presentMailComposer(*mail);
         return false;
     }
     if (startsWith(request.url, kBridgeScheme)) {

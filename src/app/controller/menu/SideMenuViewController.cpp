@@ -586,7 +586,7 @@ void SideMenuViewController::onSearchSubmit(const std::string& text) {
         trimmed, [weak](platform::Result<APIManager::List<ArticlePtr>> reply) {
             auto self = weak.lock();
             if (!self) return;
-            std::vector<ArticlePtr> articles = reply.valueOr(std::nullopt).value_or(std::vector<ArticlePtr>{});
+            std::vector<ArticlePtr> articles = reply.valueOr({});
             std::erase(articles, nullptr);
             if (!articles.empty()) {
                 self->showNoSearchResultsMessage(false, std::nullopt);

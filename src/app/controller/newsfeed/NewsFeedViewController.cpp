@@ -412,10 +412,12 @@ void NewsFeedViewController::fetchArticlesForSubcategoryItem(const ChainPtr& cha
 }
 
 void NewsFeedViewController::Chain::record(const platform::Result<APIManager::List<ArticlePtr>>& articles) {
-    requestFailed = requestFailed || !articles || !*articles;
-    if (!articles && !failure) failure = articles.error();
-    if (!articles || !*articles) return;
-    for (const auto& article : **articles)
+    if (!articles) {
+        requestFailed = true;
+        if (!failure) failure = articles.error();
+        return;
+    }
+    for (const auto& article : *articles)
         if (article && article->articleID()) fetchedIDs.insert(*article->articleID());
 }
 
@@ -430,8 +432,11 @@ void NewsFeedViewController::startDeadline(const ChainPtr& chain) {
         auto s = weak.lock();
         auto late = weakChain.lock();
         if (!s || !late || late->ended) return;
-        // The request under way ends on its own time-out; its answer changes nothing now.
+        // The chain's end is the time-out of the request under way: the fetch failed, and the
+        // user is told with a failed navigation request's alert, whether or not stored stories
+        // fill the feed. The request's own time-out comes later and finds the chain ended.
         late->timedOut = true;
+        if (late->id == s->latestChain_) s->showAlertWithTitle(kErrorTitle, kErrorMessage);
         s->onArticlesRetrieved(late);
     });
 }

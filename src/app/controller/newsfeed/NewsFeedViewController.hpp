@@ -77,7 +77,8 @@ public:
     static constexpr std::int32_t kPlaylistMenuType = 4;
     /// The longest a fetch chain takes before its feed is shown: the platform's time-out of
     /// one request. Its items are asked for one after another, so a service that trickles
-    /// would otherwise hold a blank feed for that time once per item.
+    /// would otherwise hold a blank feed for that time once per item. A chain whose time runs
+    /// out has failed: it shows the alert `kErrorTitle`.
     static constexpr double kChainTimeoutSeconds = 60;
 
     explicit NewsFeedViewController(AppContextPtr context);

@@ -146,8 +146,8 @@ void NewsTeamViewController::onCenterPanelShowComplete() {
             auto self = weak.lock();
             if (!self || generation != self->requestGeneration_) return;
             setNetworkActivity(false);
-            if (!members || !*members) return;
-            self->showMembers(std::move(**members));
+            if (!members) return;
+            self->showMembers(std::move(*members));
         });
 }
 

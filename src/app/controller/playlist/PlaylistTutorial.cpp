@@ -18,7 +18,9 @@ void PlaylistTutorial::presentOnFirstUse(BaseViewController& screen) {
     if (store.preferences().userHasViewedPlaylistTutorial()) return;
     tutorialViewController_ = std::make_shared<TutorialViewController>(screen.context());
     tutorialViewController_->setShowPlaylist(true);
-    tutorialViewController_->setPlaylistHasStories(!store.playlist().playlistArray().empty());
+    // The stored entries decide: the stories of a new run are fetched by id only after the
+    // tutorial is made, so the list shown may still be empty.
+    tutorialViewController_->setPlaylistHasStories(!store.playlist().isEmpty());
     screen.presentViewController(tutorialViewController_, true);
     // Seen once it is shown: a user who closes the app on the first slide is not shown it again.
     store.preferences().setUserHasViewedPlaylistTutorial(true);

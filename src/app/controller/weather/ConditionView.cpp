@@ -141,6 +141,8 @@ void ConditionView::initSetup() {
     loadingLabel_->setTextAlignment(platform::ui::TextAlignment::Center);
     locationLabel_ = makeLabel(Rect(18, 96, 100, 24), 18, localizedText("label_loading_ellipsis"));
     timeLabel_ = makeLabel(Rect(18, 120, 160, 19), 14);
+    timeLabel_->setAdjustsFontSizeToFitWidth(true);
+    timeLabel_->setMinimumScaleFactor(kTimeLabelMinimumScale);
     descriptionLabel_ = makeLabel(Rect(18, 139, 160, 19), 14);
     descriptionLabel_->setNumberOfLines(1);
     currentTemp_ = makeLabel(Rect(18, 168, 120, 48), 48, "?");
@@ -294,6 +296,17 @@ void ConditionView::placeTemperatureUnit() {
     currentTempF_->setHidden(currentTemp_->text().empty());
 }
 
+void ConditionView::setTimeText(const std::string& text) {
+    // A chosen day's date ("Wednesday, December 31") is longer than the present's time: the
+    // label takes its text's width, up to the icon beside it, where a longer text (another
+    // language's) is drawn smaller rather than cut.
+    timeLabel_->setText(text);
+    const auto frame = timeLabel_->frame();
+    const double room = weatherIcon_->frame().x() - frame.x();
+    const double width = std::min(timeLabel_->sizeThatFits({0, 0}).width, room);
+    timeLabel_->setFrame(Rect(frame.x(), frame.y(), width, frame.height()));
+}
+
 void ConditionView::clearReadings() {
     // Placeholder values ("0 inches", "0 mph") would read as real readings.
     for (const auto& label :
@@ -326,7 +339,7 @@ void ConditionView::setupCondition() {
                                 Image::named(kPlaceholderIcon));
     const auto observed = conditions.observedTime.value_or(platform::dateFromSecondsSince1970(0));
     const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale());
-    timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(observed)));
+    setTimeText(weather::lowerCaseMeridiem(formatter.format(observed)));
     descriptionLabel_->setText(conditions.skyConditions);
     fitDescriptionLabel();
     currentTemp_->setText(conditions.temperature);

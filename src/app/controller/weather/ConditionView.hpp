@@ -49,6 +49,8 @@ public:
     static constexpr double kForecastScrollViewHeight = 77;
     static constexpr double kMainViewSidePadding = 18;
     static constexpr std::size_t kHourlyWindow = 25;
+    /// The smallest the time or date beside the icon is drawn, of its 14 pt, rather than cut.
+    static constexpr double kTimeLabelMinimumScale = 0.7;
     /// A panel at least this wide (a tablet's) lays the block under the strip out at a wide
     /// phone's width and draws it as wide as the panel (at most twice as large): at a phone's
     /// size it took the page's top left corner and left most of the page empty.
@@ -146,6 +148,8 @@ private:
     /// Fits the block to the panel's size at its scale, centred.
     void placeBlock();
     void placeTemperatureUnit();
+    /// Shows the time or date the block refers to, the label as wide as its text.
+    void setTimeText(const std::string& text);
     void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
                        const std::string& feelsLike);
     void setHourSelectorEnabled(bool enabled);

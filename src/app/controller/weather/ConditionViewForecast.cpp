@@ -258,7 +258,7 @@ void ConditionView::selectForecastForDate(platform::Date date) {
 void ConditionView::updateConditionViewFromForecast(const WeatherDay& day) {
     context_->images().setImage(weatherIcon_, iconURL(day.iconURL), Image::named("unknown_weather.png"));
     focusedDate_ = dateOrEpoch(day.dayStart);
-    timeLabel_->setText(weather::dayText(day, "EEEE, MMMM d"));
+    setTimeText(weather::dayText(day, "EEEE, MMMM d"));
     descriptionLabel_->setText(day.iconDescription);
     fitDescriptionLabel();
     currentTemp_->setText(describe(day.minTemp) + " - " + describe(day.maxTemp));
@@ -301,7 +301,7 @@ void ConditionView::updateConditionViewFromHourlyForecast(const WeatherHour& hou
     context_->images().setImage(weatherIcon_, iconURL(hour.iconURL), Image::named("unknown_weather.png"));
     const auto time = shifted(dateOrEpoch(hour.time), kHourMarginSeconds);
     const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
-    timeLabel_->setText(weather::lowerCaseMeridiem(formatter.format(time)));
+    setTimeText(weather::lowerCaseMeridiem(formatter.format(time)));
     descriptionLabel_->setText("");
     currentTemp_->setText(hour.temp.empty() ? "?" : hour.temp);
     weather::fitToText(*currentTemp_);

@@ -507,6 +507,51 @@ TEST_F(ArticlePagesTest, TheBridgeSizesTheBodyAndTappedLinksReachOnlyTheBrowser)
     EXPECT_FALSE(body.isHidden()) << "refused loads leave the body as it is";
 }
 
+// The desktop's mail client of a window run, recording what it was handed.
+class MailClient : public platform::ui::DesktopActions {
+public:
+    bool openInBrowser(const std::string&) override { return true; }
+    bool composeMail(const std::string& mailtoURL) override {
+        mail.push_back(mailtoURL);
+        return true;
+    }
+    bool copyToClipboard(const std::string&) override { return true; }
+    std::vector<std::string> mail;
+};
+
+// A mail link tapped in a body composes the message it asks for, to its address alone: a
+// headless run logs it, a window run hands it to the desktop's mail client. The page stays.
+TEST_F(ArticlePagesTest, ATappedMailLinkComposesItsMessage) {
+    auto pager = showPager({article("a1", "Send us your photos",
+                                    "<p>Storm pictures: <a href=\"mailto:tips@news.example?subject=Storm%20photo&amp;"
+                                    "cc=all@news.example\">write to us</a>.</p>")},
+                           0);
+    auto page = pager->currentPage();
+    ASSERT_TRUE(waitForBody(*page));
+    auto& body = *page->articleTextView();
+    const auto centre = evaluate(body,
+                                 "var r = document.querySelector('a').getBoundingClientRect();"
+                                 "Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2)");
+    ASSERT_TRUE(centre);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(centre->c_str(), "%d %d", &x, &y), 2) << *centre;
+    auto& intents = platform::ui::SystemIntents::shared();
+    const auto client = std::make_shared<MailClient>();
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window run" : "headless");
+        if (window) intents.setDesktopActions(client);
+        const auto before = intents.intentsOfKind("mailComposer").size();
+        body.page()->tap(x, y);
+        ASSERT_TRUE(runUntil([&] { return intents.intentsOfKind("mailComposer").size() > before; }, kWebBound));
+        const auto details = intents.intentsOfKind("mailComposer").back().details;
+        EXPECT_EQ(details["to"], nlohmann::json::array({"tips@news.example"}));
+        EXPECT_EQ(details["subject"], "Storm photo");
+        EXPECT_FALSE(body.isHidden());
+    }
+    EXPECT_EQ(client->mail, std::vector<std::string>{"mailto:tips@news.example?subject=Storm%20photo"});
+    EXPECT_TRUE(intents.intentsOfKind("openURL").empty());
+}
+
 TEST_F(ArticlePagesTest, TheBodyWaitsForACompleteDocumentAskingAgainEverySecond) {
     // The body's document says it is still loading until the test lets it complete, and
     // counts how often it is asked.

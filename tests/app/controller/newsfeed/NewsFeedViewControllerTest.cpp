@@ -48,8 +48,10 @@ protected:
                 while (holdArticles_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             // A held feed page waits too, so a refresh is still running when a test looks.
             if (request.path.rfind("/ws/v2/news/navigation_articles/", 0) == 0 ||
-                request.path.rfind("/ws/v2/news/sub_category/", 0) == 0)
+                request.path.rfind("/ws/v2/news/sub_category/", 0) == 0) {
+                if (holdFeeds_) ++heldFeeds_;
                 while (holdFeeds_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             std::lock_guard lock(mutex_);
             paths_.push_back(request.path);
             if (trickling_.count(request.path))
@@ -137,6 +139,7 @@ protected:
     std::vector<std::string> paths_;
     std::atomic<bool> holdArticles_{false};
     std::atomic<bool> holdFeeds_{false};
+    std::atomic<int> heldFeeds_{0};    // feed requests that arrived while held
     std::set<std::string> trickling_;  // paths answered a byte a second, until the test ends
     std::atomic<bool> stopping_{false};
     std::shared_ptr<platform::ui::Window> window_;
@@ -283,6 +286,8 @@ TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
         {"invalid UTF-8", 200, "[{\"article_title\": \"Caf\xe9\"}]", "error_feed_unreadable"},
         {"truncated", 200, "[{\"article_id\": ", "error_feed_unreadable"},
         {"garbage", 200, "\x01\x02<html>", "error_feed_unreadable"},
+        {"a number for the list", 200, "42", "error_feed_unreadable"},
+        {"an object for the list", 200, R"({"articles":[{"article_id":"s1"}]})", "error_feed_unreadable"},
         {"past the size cap", 200, "[" + std::string(8u << 20, ' ') + "]", "error_feed_too_large"},
         {"past the list bound", 200, tooLong + "]", "error_feed_too_large"},
     };
@@ -317,6 +322,10 @@ TEST_F(NewsFeedTest, AFeedWhoseServiceTricklesSaysSoWithinTheTimeOutAndAPullTrie
     EXPECT_EQ(feed_->articlesTableView()->backgroundView(), feed_->noArticlesLabel());
     EXPECT_EQ(feed_->noArticlesLabel()->text(), platform::localized("error_feed_timed_out"));
     EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+    auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << "a chain that runs out of time is told, a sub-category chain's too";
+    EXPECT_EQ(alerts[0]->title(), NewsFeedViewController::kErrorTitle);
+    alerts[0]->pressButton("OK");
 
     {
         std::lock_guard lock(mutex_);
@@ -329,6 +338,30 @@ TEST_F(NewsFeedTest, AFeedWhoseServiceTricklesSaysSoWithinTheTimeOutAndAPullTrie
     advance(0);
     EXPECT_EQ(rowIDs(), (std::vector<std::string>{"s1"}));
     EXPECT_EQ(feed_->articlesTableView()->backgroundView(), nullptr);
+}
+
+// A pull-down over stored stories against a service that takes the request and never answers
+// ends when the chain's time is up: the stories stay and the alert says the fetch failed, which
+// the request's own later time-out could no longer say.
+TEST_F(NewsFeedTest, ARefreshOverStoredStoriesThatTimesOutEndsWithTheAlert) {
+    fetchAndWait(4);
+    ASSERT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+    holdFeeds_ = true;
+    feed_->onArticleTableRefreshControlSelected();
+    ASSERT_TRUE(runUntil([&] { return heldFeeds_ > 0; }));
+    advance(NewsFeedViewController::kChainTimeoutSeconds - 1);
+    EXPECT_TRUE(feed_->articleTableRefreshControl()->isRefreshing());
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    advance(1);
+    EXPECT_FALSE(feed_->articleTableRefreshControl()->isRefreshing());
+    EXPECT_FALSE(platform::ui::Application::shared().isNetworkActivityIndicatorVisible());
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "Error Retrieving Articles");
+    EXPECT_EQ(alerts[0]->message(), "There was an error retrieving some articles. Please try again later.");
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"})) << "the stored stories stay";
+    EXPECT_EQ(feed_->articlesTableView()->backgroundView(), nullptr);
+    EXPECT_EQ(heldFeeds_, 1) << "the next item waits for the one before";
 }
 
 TEST_F(NewsFeedTest, OverlappingChainsEachRequestEveryItemAndTheNewestAssembles) {

@@ -102,12 +102,24 @@ TEST_F(PlaylistViewControllerTest, AnEmptyPlaylistDisablesItsButtonsAndSaysSo) {
 // The first visit presents the playlist tutorial over whatever the list holds, and its first
 // slide tells it as it is: an empty list is called empty, in words and picture; a list with
 // stories is not, and its picture draws a list with stories where it once drew an empty one.
+// Stories stored by an earlier run count before this run has fetched them.
 TEST_F(PlaylistViewControllerTest, TheFirstVisitsTutorialSaysWhetherTheListIsEmpty) {
-    for (const bool withStories : {false, true}) {
-        SCOPED_TRACE(withStories ? "with stories" : "empty");
+    struct Case {
+        const char* name;
+        bool withStories;
+        bool relaunched;
+    };
+    for (const auto& c : {Case{"empty", false, false}, Case{"with stories", true, false},
+                          Case{"with stories this run has not fetched yet", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const bool withStories = c.withStories;
         if (withStories)
             addToPlaylist({article("1", "Bridge reopens", "Text."), article("2", "Parade route", "Text."),
                            article("3", "Coats drive", "Text."), article("4", "Job fair", "Text.")});
+        if (c.relaunched) {
+            restartStore();
+            ASSERT_TRUE(store().playlist().playlistArray().empty()) << "no story is held before the fetch";
+        }
         store().preferences().setUserHasViewedPlaylistTutorial(false);
         // On screen as the side menu shows it: in a window already shown, which the tutorial is
         // presented in as the screen loads.

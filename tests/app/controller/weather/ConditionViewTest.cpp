@@ -219,6 +219,37 @@ TEST_F(WeatherScreenTest, ADayTileShowsTheFirstThreeCharactersOfItsDayName) {
     EXPECT_EQ(panel.timeLabel()->text(), "Friday, March 6");
 }
 
+// A chosen day's date reads whole beside the icon, with the longest names of day and month.
+TEST_F(WeatherScreenTest, AChosenDaysDateIsShownWholeBesideTheIcon) {
+    auto screen = show();
+    auto& panel = *screen->conditionView();
+    auto days = store().weather().weatherForecast().value();
+    const struct {
+        long long dayStart;
+        const char* shown;
+    } cases[] = {{1767139200, "Wednesday, December 31"}, {1790726400, "Wednesday, September 30"}};
+    ASSERT_GT(days.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        days[i + 1].dayStart = platform::dateFromSecondsSince1970(static_cast<double>(cases[i].dayStart));
+        days[i + 1].dayEnd = platform::dateFromSecondsSince1970(static_cast<double>(cases[i].dayStart + 86399));
+    }
+    store().weather().setWeatherForecast(days);
+    panel.setupForecast();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].shown);
+        press(*panel.forecastViews()[i + 1]);
+        settle();
+        const auto& label = *panel.timeLabel();
+        ASSERT_EQ(label.text(), cases[i].shown);
+        EXPECT_FALSE(label.isTruncated());
+        EXPECT_LE(label.frame().maxX(), panel.weatherIcon()->frame().x()) << "clear of the icon";
+    }
+    press(*panel.forecastViews()[0]);
+    settle();
+    EXPECT_EQ(panel.timeLabel()->text(), "Tuesday 2:05 pm");
+    EXPECT_FALSE(panel.timeLabel()->isTruncated());
+}
+
 TEST_F(WeatherScreenTest, NewWeatherBringsTheHourlyAreaBackToThePresent) {
     auto screen = show();
     auto& panel = *screen->conditionView();
