@@ -210,3 +210,18 @@ station_app_script_test(station_app_full_screen_turned
 # left a bare window, as "Contests" then at once back did.
 station_app_script_test(station_app_leave_live_at_once
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/leave_live_at_once.txt script_passes 180)
+
+# Started without a usable HOME (unset, empty, relative): the app opens an article, whose body
+# the web engine draws, and ends as a run should (the web engine crashed as it started). A
+# user the password database does not know is told to give a data folder.
+add_test(NAME station_app_home_unusable
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/home_unusable.sh $<TARGET_FILE:station-app>
+    ${CMAKE_CURRENT_BINARY_DIR}/station_app_home_unusable)
+set_tests_properties(station_app_home_unusable PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
+# A data folder the user cannot write: the app opens on what it holds and tells the user that
+# changes are not saved, and a second copy on it is refused, with or without its lock file.
+add_test(NAME station_app_read_only_data
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/read_only_data.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_read_only_data)
+set_tests_properties(station_app_read_only_data PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)

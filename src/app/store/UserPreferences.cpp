@@ -60,25 +60,28 @@ void UserPreferences::syncFilteredSubcategoryIDs() {
     defaults().synchronize();
 }
 
-// Alert rows.
+// Alert rows. Each switch is the user's choice, written as it changes like every other.
 
 bool UserPreferences::breakingNewsAlertsActive() const {
     return defaults().boolForKey(keys::kBreakingNewsAlertActive);
 }
 void UserPreferences::setBreakingNewsAlertsActive(bool active) {
     defaults().setBool(keys::kBreakingNewsAlertActive, active);
+    defaults().synchronize();
 }
 bool UserPreferences::weatherAlertsActive() const {
     return defaults().boolForKey(keys::kWeatherAlertActive);
 }
 void UserPreferences::setWeatherAlertsActive(bool active) {
     defaults().setBool(keys::kWeatherAlertActive, active);
+    defaults().synchronize();
 }
 bool UserPreferences::schoolClosingAlertsActive() const {
     return defaults().boolForKey(keys::kSchoolClosingAlertActive);
 }
 void UserPreferences::setSchoolClosingAlertsActive(bool active) {
     defaults().setBool(keys::kSchoolClosingAlertActive, active);
+    defaults().synchronize();
 }
 
 std::set<std::string> UserPreferences::dismissedArticleIDs() const {

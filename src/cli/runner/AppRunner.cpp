@@ -101,13 +101,24 @@ std::string newsServiceHost(std::string baseUrl) {
     return baseUrl;
 }
 
-std::filesystem::path dataFolderOf(const RunnerOptions& options) {
-    return options.dataDir.empty() ? platform::Device::defaultDataDirectory() : options.dataDir;
+platform::Result<std::filesystem::path> dataFolderOf(const RunnerOptions& options) {
+    if (options.dataDir.empty()) return platform::Device::defaultDataDirectory();
+    // Absolute, so the folder stays the same for every part (the web engine's processes
+    // among them) whatever the working folder becomes.
+    std::error_code error;
+    auto folder = std::filesystem::absolute(options.dataDir, error);
+    return error ? options.dataDir : folder;
 }
 
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
            const EndRequest& end, const DataFolderLock* ownedFolder) {
-    const auto dataDir = dataFolderOf(options);
+    const auto dataFolder = dataFolderOf(options);
+    if (!dataFolder) {
+        streams.err << "station-app: " << dataFolder.error().description
+                    << "; give the app a data folder with --data-dir\n";
+        return 1;
+    }
+    const auto& dataDir = *dataFolder;
     if (!createDataDirectory(dataDir, streams.err)) return 1;
     // The folder is this process's for the whole run: a second copy on it would save over
     // what this one saves.
@@ -330,7 +341,8 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
     // after the run (see below). A folder that cannot be made is the run's to report.
     const auto dataDir = dataFolderOf(options);
     std::optional<DataFolderLock> folderLock;
-    if (platform::createOwnerOnlyFolders(dataDir) && !ownDataDirectory(dataDir, folderLock, std::cerr)) return 1;
+    if (dataDir && platform::createOwnerOnlyFolders(*dataDir) && !ownDataDirectory(*dataDir, folderLock, std::cerr))
+        return 1;
     platform::RunLoop::main().adoptCurrentThread();
     installTerminationSignals();
     InterruptibleInput input(STDIN_FILENO);

@@ -7,6 +7,7 @@
 
 #include "cli/runner/DataFolderLock.hpp"
 #include "cli/runner/RunnerOptions.hpp"
+#include "platform/foundation/Result.hpp"
 #include "platform/ui/Application.hpp"
 
 namespace platform {
@@ -48,8 +49,9 @@ struct EndRequest {
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
            const EndRequest& end = {}, const DataFolderLock* ownedFolder = nullptr);
 
-/// The data folder `options` name: `--data-dir`, else the device's default.
-std::filesystem::path dataFolderOf(const RunnerOptions& options);
+/// The data folder `options` name: `--data-dir` (made absolute), else the device's default,
+/// which fails when the user has no home folder (`platform::Device::homeFolder`).
+platform::Result<std::filesystem::path> dataFolderOf(const RunnerOptions& options);
 
 /// `main` of the station-app executable: `runApp` with SIGTERM and SIGINT ending the run as
 /// `quit` does (exit status 128 + the signal's number), then the work the app left on the

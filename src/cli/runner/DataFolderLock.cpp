@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -18,36 +18,91 @@ platform::Error folderError(long code, std::string description) {
     return platform::Error{kDataFolderErrorDomain, code, std::move(description), {}};
 }
 
-// The process id the holder wrote, or an empty text while it is still writing it.
-std::string holderOf(const std::filesystem::path& lockFile) {
-    std::ifstream in(lockFile);
-    std::string pid;
-    in >> pid;
-    return pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
+platform::Error cannotOpen(const std::filesystem::path& lockFile, int error) {
+    return folderError(kDataFolderLockFailed,
+                       "cannot open the lock file " + lockFile.string() + ": " + std::strerror(error));
+}
+
+// Never waits: a FIFO in the lock file's place would hold an open for a writer, and a read
+// of it for one, for ever.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+bool cannotWrite(int error) {
+    return error == EACCES || error == EROFS || error == EPERM;
+}
+
+// What a lock is taken on: the lock file, or the folder itself.
+struct LockTarget {
+    int descriptor = -1;
+    /// The lock file was opened for writing: this run writes its process id there, and an id
+    /// found there is the holder's (in a folder no run can write, it is an earlier run's).
+    bool writable = true;
+};
+
+// The descriptor whose lock keeps the folder. A folder the user cannot write still opens,
+// read-only: the app runs and tells the user at the first save that changes are not saved
+// (as it does for a full disk). Its lock file, when there is one, is locked as in a writable
+// folder; with none (nobody can make one there) the folder itself is locked, which is as
+// good while no copy can write there.
+platform::Result<LockTarget> openLockFile(const std::filesystem::path& folder, const std::filesystem::path& lockFile) {
+    bool folderItself = false;
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
+    const bool writable = fd >= 0;
+    if (fd < 0 && cannotWrite(errno)) {
+        fd = ::open(lockFile.c_str(), O_RDONLY | kOpenFlags);
+        if (fd < 0 && errno == ENOENT) {
+            folderItself = true;
+            fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+    }
+    if (fd < 0) return cannotOpen(lockFile, errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return cannotOpen(lockFile, error);
+    }
+    if (!folderItself && !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return folderError(kDataFolderLockFailed, "the lock file " + lockFile.string() +
+                                                      " is not a regular file; remove it and start the app again");
+    }
+    return LockTarget{fd, writable};
+}
+
+// The process id the holder wrote, or an empty text while it is still writing it. Read
+// through the descriptor already checked, not by name: the name may meanwhile stand for
+// something else.
+std::string holderOf(int fd) {
+    char text[32];
+    const ssize_t read = ::pread(fd, text, sizeof text - 1, 0);
+    if (read <= 0) return {};
+    std::string pid(text, static_cast<std::size_t>(read));
+    pid.erase(pid.find_last_not_of('\n') + 1);
+    return !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
 }
 
 }  // namespace
 
 platform::Result<DataFolderLock> DataFolderLock::acquire(const std::filesystem::path& folder) {
     const auto lockFile = folder / kDataFolderLockFileName;
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return folderError(kDataFolderLockFailed,
-                           "cannot open the lock file " + lockFile.string() + ": " + std::strerror(errno));
+    auto opened = openLockFile(folder, lockFile);
+    if (!opened) return opened.error();
+    const int fd = opened->descriptor;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
+        const auto holder = error == EWOULDBLOCK && opened->writable ? holderOf(fd) : std::string();
         ::close(fd);
         if (error != EWOULDBLOCK)
             return folderError(kDataFolderLockFailed,
                                "cannot lock the data folder " + folder.string() + ": " + std::strerror(error));
-        const auto holder = holderOf(lockFile);
         return folderError(kDataFolderInUse, "the app is already running with the data folder " + folder.string() +
                                                  (holder.empty() ? "" : " (process " + holder + ")") +
                                                  "; quit it first, or give this copy another folder with --data-dir");
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     // Only a hint for the next copy's message: the lock itself is what keeps the folder.
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    if (opened->writable && ::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
     return DataFolderLock(folder, fd);
 }
 

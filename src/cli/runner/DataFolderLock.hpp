@@ -9,7 +9,7 @@ namespace runner {
 inline constexpr const char* kDataFolderErrorDomain = "runner.data-folder";
 /// Another process holds the folder's lock.
 inline constexpr long kDataFolderInUse = 1;
-/// The lock file could not be opened or locked.
+/// The lock file could not be opened or locked, or is not a regular file (a FIFO, a device).
 inline constexpr long kDataFolderLockFailed = 2;
 
 /// The name of the lock file in a data folder.
@@ -25,7 +25,8 @@ class DataFolderLock {
 public:
     /// Takes the lock of `folder` (which must exist) without waiting: `kDataFolderInUse` when
     /// another holder has it, the description naming the folder and, when it can be read, the
-    /// process that holds it.
+    /// process that holds it. A folder this user cannot write is locked all the same (its lock
+    /// file read-only, or the folder itself when it has none), so the app runs read-only.
     static platform::Result<DataFolderLock> acquire(const std::filesystem::path& folder);
 
     DataFolderLock(DataFolderLock&& other) noexcept;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/UserDefaults.hpp"
 
 namespace runner {
 
@@ -37,12 +38,22 @@ std::optional<std::pair<std::pair<double, double>, double>> parseScreenSpec(cons
     return std::pair{std::pair{*width, *height}, *scale};
 }
 
-std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text) {
+platform::Result<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text) {
+    const auto refuse = [](std::string reason) {
+        return platform::Error{kRunnerErrorDomain, kErrorBadOption, std::move(reason)};
+    };
+    const auto malformed = [&] {
+        return refuse("--set expects KEY=JSON, e.g. com.morlun.morlunnews.UserHasViewedTutorial=true");
+    };
     const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    if (equals == std::string::npos || equals == 0) return malformed();
     auto value = platform::json::parse(std::string_view(text).substr(equals + 1));
-    if (!value) return std::nullopt;
-    return std::pair{text.substr(0, equals), std::move(value).value()};
+    if (!value) return malformed();
+    auto key = text.substr(0, equals);
+    // Refused here, with the key named, rather than dropped by the store.
+    if (auto storable = platform::UserDefaults::checkStorable(*value); !storable)
+        return refuse("--set " + key + ": " + storable.error().description);
+    return std::pair{std::move(key), std::move(value).value()};
 }
 
 std::optional<std::chrono::milliseconds> parseFeatureDelay(const std::string& text) {
@@ -132,8 +143,7 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.launchPush = *text;
         } else if (arg == "--set") {
             auto setting = parseSetting(*text);
-            if (!setting)
-                return refuse("--set expects KEY=JSON, e.g. com.morlun.morlunnews.UserHasViewedTutorial=true");
+            if (!setting) return setting.error();
             options.settings.push_back(std::move(*setting));
         } else if (arg == "--feature-delay") {
             auto delay = parseFeatureDelay(*text);

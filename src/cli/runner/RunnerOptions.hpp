@@ -57,8 +57,9 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
 /// "WxH@S" (the "@S" part may be left out: scale 1); none when malformed or not positive.
 std::optional<std::pair<std::pair<double, double>, double>> parseScreenSpec(const std::string& text);
 
-/// "KEY=JSON"; none when there is no key or the value is not JSON.
-std::optional<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text);
+/// "KEY=JSON"; `kErrorBadOption` saying why when there is no key, the value is not JSON, or
+/// the settings store could not read it back (`platform::UserDefaults::checkStorable`).
+platform::Result<std::pair<std::string, nlohmann::json>> parseSetting(const std::string& text);
 
 /// The usage text.
 std::string runnerUsage();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -77,13 +78,21 @@ void writeMachineId(const std::filesystem::path& file, const std::string& id) {
     if (!writeFileAtomically(file, id + "\n", options)) log("The machine id could not be saved.");
 }
 
-// The user's home from the password database, for a process started without HOME.
+// The user's home from the password database, for a process started without a usable HOME.
 std::filesystem::path homeOfUser() {
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
     if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir) return {};
     return found->pw_dir;
+}
+
+// A folder named by the environment counts only when absolute: a relative one would move with
+// the working folder, and an empty one names none.
+std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
 }
 
 std::filesystem::path resourceFolder() {
@@ -315,12 +324,20 @@ void Device::setTimeLocale(std::string locale) {
     timeLocale_ = std::move(locale);
 }
 
+Result<std::filesystem::path> Device::homeFolder() {
+    if (auto home = absoluteFromEnvironment("HOME")) return *home;
+    if (auto home = homeOfUser(); home.is_absolute()) return home;
+    return Error{kDeviceErrorDomain,
+                 kNoHomeFolder,
+                 "no home folder: HOME is not an absolute path and the password database names none for this user",
+                 {}};
+}
+
 // Never the shared temporary folder, where another user could make the folder first.
-std::filesystem::path Device::defaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "station-news";
-    const char* home = std::getenv("HOME");
-    const std::filesystem::path base = home && *home ? std::filesystem::path(home) : homeOfUser();
-    return base / ".local" / "share" / "station-news";
+Result<std::filesystem::path> Device::defaultDataDirectory() {
+    if (auto xdg = absoluteFromEnvironment("XDG_DATA_HOME")) return *xdg / "station-news";
+    return homeFolder().map(
+        [](const std::filesystem::path& home) { return home / ".local" / "share" / "station-news"; });
 }
 
 std::filesystem::path Device::dataDirectory() const {
@@ -328,7 +345,7 @@ std::filesystem::path Device::dataDirectory() const {
         std::lock_guard lock(mutex_);
         if (!dataDirectory_.empty()) return dataDirectory_;
     }
-    return defaultDataDirectory();
+    return defaultDataDirectory().valueOr({});
 }
 
 void Device::setDataDirectory(std::filesystem::path path) {
@@ -341,11 +358,10 @@ std::filesystem::path Device::cachesDirectory() const {
         std::lock_guard lock(mutex_);
         if (!cachesDirectory_.empty()) return cachesDirectory_;
     }
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg) return std::filesystem::path(xdg) / "station-news";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".cache" / "station-news";
-    return dataDirectory() / "Caches";
+    if (auto xdg = absoluteFromEnvironment("XDG_CACHE_HOME")) return *xdg / "station-news";
+    if (auto home = homeFolder()) return *home / ".cache" / "station-news";
+    const auto data = dataDirectory();
+    return data.empty() ? data : data / "Caches";
 }
 
 void Device::setCachesDirectory(std::filesystem::path path) {

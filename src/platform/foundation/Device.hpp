@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "platform/foundation/NetworkStatus.hpp"
+#include "platform/foundation/Result.hpp"
 
 namespace platform {
 
 class Bundle;
+
+inline constexpr const char* kDeviceErrorDomain = "platform.device";
+/// Neither HOME nor the password database names an absolute home folder.
+inline constexpr long kNoHomeFolder = 1;
 
 enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
 
@@ -102,14 +107,20 @@ public:
     /// where the URL cache and the engine's tiles live (unless set: $XDG_CACHE_HOME/station-news, else
     /// ~/.cache/station-news, else "Caches" in the data folder; the runner's is
     /// "<data dir>/Caches"). Never the shared temporary folder, where another user of the
-    /// machine could make the folder first. An empty path restores the default.
+    /// machine could make the folder first. An empty path restores the default. With no
+    /// default (no home folder, `defaultDataDirectory` fails) a folder not set is empty: the
+    /// runner, which sets both, has refused to start by then.
     std::filesystem::path dataDirectory() const;
     void setDataDirectory(std::filesystem::path path);
     std::filesystem::path cachesDirectory() const;
     void setCachesDirectory(std::filesystem::path path);
+    /// The user's home: HOME when it is an absolute path, else the password database's home
+    /// of the process's user when that is absolute, else `kNoHomeFolder`. An empty or relative
+    /// HOME (a service started without one) never stands for a folder.
+    static Result<std::filesystem::path> homeFolder();
     /// The data folder when none is set: $XDG_DATA_HOME/station-news, else
-    /// ~/.local/share/station-news (the home from the password database when HOME is unset).
-    static std::filesystem::path defaultDataDirectory();
+    /// ~/.local/share/station-news (`homeFolder`). XDG variables count only when absolute.
+    static Result<std::filesystem::path> defaultDataDirectory();
 
 private:
     struct Facility {

@@ -13,6 +13,26 @@
 #include "platform/foundation/Log.hpp"
 
 namespace platform {
+namespace {
+
+// Whether `value` nests arrays and objects deeper than `levels`; looks no deeper than that.
+bool nestsDeeperThan(const nlohmann::json& value, std::size_t levels) {
+    if (!value.is_structured() || value.empty()) return value.is_structured() && levels == 0;
+    if (levels == 0) return true;
+    for (const auto& element : value)
+        if (nestsDeeperThan(element, levels - 1)) return true;
+    return false;
+}
+
+}  // namespace
+
+Result<void> UserDefaults::checkStorable(const nlohmann::json& value) {
+    if (!nestsDeeperThan(value, kMaxValueDepth)) return {};
+    return Error{json::kErrorDomain, json::kErrorTooDeep,
+                 "the value is nested more than " + std::to_string(kMaxValueDepth) +
+                     " levels deep, deeper than the settings store can read back",
+                 nlohmann::json::object()};
+}
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
     open();
@@ -76,6 +96,10 @@ bool UserDefaults::hasKey(const std::string& key) const {
 }
 
 void UserDefaults::setObject(const std::string& key, nlohmann::json value) {
+    if (auto storable = checkStorable(value); !storable) {
+        log("User defaults: the value for " + key + " was not stored: " + storable.error().description + ".");
+        return;
+    }
     std::lock_guard lock(mutex_);
     if (value.is_null()) {
         values_.erase(key);
@@ -188,7 +212,10 @@ Result<void> UserDefaults::writeLocked() {
     AtomicWriteOptions options;
     options.durable = true;
     options.createFolder = true;
-    auto written = writeFileAtomically(file_, values_.dump(), options);
+    // Text that is not UTF-8 (a typed station name, say) is written with replacement
+    // characters: the strict form throws, and the file would not be written at all.
+    auto written =
+        writeFileAtomically(file_, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), options);
     if (!written) return written;
     dirty_ = false;
     failureReported_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Error.hpp"
+#include "platform/foundation/Json.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace platform {
@@ -42,9 +44,18 @@ public:
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
+    /// Deepest nesting of arrays and objects a stored value may have: the file holds it one
+    /// level down, in the store's object, and is read back only within `json::kMaxDepth`.
+    static constexpr std::size_t kMaxValueDepth = json::kMaxDepth - 1;
+    /// Whether `value` can be stored and read back; the error says why not.
+    static Result<void> checkStorable(const nlohmann::json& value);
+
     /// The stored value, or null when absent.
     nlohmann::json objectForKey(const std::string& key) const;
     bool hasKey(const std::string& key) const;
+    /// Stores `value` (null removes the key). A value `checkStorable` refuses is not stored
+    /// (logged; the key keeps what it held): the store never writes a file it cannot read
+    /// back, which would cost every choice at the next start.
     void setObject(const std::string& key, nlohmann::json value);
     void removeObjectForKey(const std::string& key);
 

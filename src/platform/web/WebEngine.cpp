@@ -186,6 +186,21 @@ void giveWebProcessesTheAppFonts() {
     if (std::filesystem::is_regular_file(config, error)) setenv("FONTCONFIG_FILE", config.c_str(), 0);
 }
 
+// The web library and the toolkit take the user's home from HOME, and the web library checks
+// the paths shown to its processes' sandbox against it: with HOME empty or relative (a
+// service started without one) it crashed as the engine's context was made. The process gets the home the
+// password database names instead, so the libraries and the programs the app starts agree on
+// one absolute home; with none there, the engine does not start (`startToolkit`).
+bool hasAbsoluteHome() {
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/';
+}
+
+void giveTheProcessAnAbsoluteHome() {
+    if (hasAbsoluteHome()) return;
+    if (auto resolved = Device::homeFolder()) setenv("HOME", resolved->c_str(), 1);
+}
+
 // The environment gains its variables while the program loads, before any thread runs:
 // adding a variable regrows the environment's array and frees the old one, so a thread
 // reading a variable at that moment (the media framework's, the engine's) reads freed
@@ -199,6 +214,7 @@ void giveWebProcessesTheAppFonts() {
 // answers, the toolkit's start (and with it the app's main thread) hung there.
 struct EnvironmentBeforeThreads {
     EnvironmentBeforeThreads() {
+        giveTheProcessAnAbsoluteHome();
         keepGLOutOfThisProcess();
         giveWebProcessesTheAppFonts();
         setenv("NO_AT_BRIDGE", "1", 0);
@@ -256,6 +272,12 @@ bool openToolkitDisplay(const std::string& display) {
 // failing.
 bool startToolkit() {
     constexpr int kAttempts = 3;
+    if (!hasAbsoluteHome()) {
+        platform::log(
+            "Web engine: HOME is not an absolute path and the password database names no home for this "
+            "user; no page is shown");
+        return false;
+    }
     auto& s = state();
     for (int attempt = 1;; ++attempt) {
         // The engine's web processes find the display through the environment; the app's own

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "app/AppTest.hpp"
 #include "app/model/Article.hpp"
@@ -139,6 +140,23 @@ TEST_F(SettingsManagerTest, FavouritesAndDismissedIDsPersist) {
     EXPECT_EQ(store().preferences().dismissedArticleIDs(), (std::set<std::string>{"7"}));
     store().preferences().resetFilteredSubcategories();
     EXPECT_TRUE(store().filteredSubcategoryIDs()->empty());
+}
+
+// Each alert switch is the user's choice and is written as it changes: a process killed
+// right after it (no save at its end) leaves it in the file for the next start.
+TEST_F(SettingsManagerTest, AlertSwitchesAreWrittenAsTheyChange) {
+    using Setter = void (app::UserPreferences::*)(bool);
+    const std::pair<const char*, Setter> switches[] = {
+        {app::keys::kBreakingNewsAlertActive, &app::UserPreferences::setBreakingNewsAlertsActive},
+        {app::keys::kWeatherAlertActive, &app::UserPreferences::setWeatherAlertsActive},
+        {app::keys::kSchoolClosingAlertActive, &app::UserPreferences::setSchoolClosingAlertsActive},
+    };
+    for (const auto& [key, set] : switches) {
+        for (const bool on : {true, false}) {
+            (store().preferences().*set)(on);
+            EXPECT_EQ(platform::UserDefaults(userDefaultsFile()).boolForKey(key), on) << key;
+        }
+    }
 }
 
 TEST_F(SettingsManagerTest, FontSizeIsClampedAndStoredAsText) {

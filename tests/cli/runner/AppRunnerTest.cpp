@@ -3,6 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -242,6 +245,27 @@ TEST_F(AppRunnerTest, AFolderAnotherCopyOwnsIsLeftAloneAndTheRunSaysWhy) {
     EXPECT_TRUE(runner::DataFolderLock::acquire(dataDir)) << "a run lets the folder go at its end";
     auto stored = nlohmann::json::parse(testing_support::readFile(dataDir / "UserDefaults.json"));
     EXPECT_EQ(stored.value("second.copy", false), true);
+}
+
+// A lock file that is not a regular file (here a FIFO another process holds open and locked)
+// is refused at once, saying so, and the folder is left as it was: reading the holder's
+// process id from the FIFO waited for a writer for ever, with no word.
+TEST_F(AppRunnerTest, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
+    const auto dataDir = tempDir_ / "data";
+    std::filesystem::create_directories(dataDir);
+    const auto lockFile = dataDir / runner::kDataFolderLockFileName;
+    ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
+    const int other = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9", "--set", "copy=2"}, ""), 1);
+    ::close(other);
+    EXPECT_FALSE(app_->window()) << "the app must not have been launched";
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "UserDefaults.json"));
+    EXPECT_NE(err_.str().find("station-app: the lock file " + lockFile.string() +
+                              " is not a regular file; remove it and start the app again"),
+              std::string::npos)
+        << err_.str();
 }
 
 }  // namespace

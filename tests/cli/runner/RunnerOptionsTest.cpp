@@ -91,6 +91,20 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
     }
 }
 
+// The store reads back values nested up to 127 levels (its file nests them once more): a
+// deeper one is refused here, naming the key, instead of being written into a file the next
+// start would have to set aside with every choice in it.
+TEST(RunnerOptionsTest, ASettingTheStoreCouldNotReadBackIsRefused) {
+    const auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    EXPECT_TRUE(parseRunnerOptions({"--set", "deep=" + nested(127)}));
+    auto parsed = parseRunnerOptions({"--set", "deep=" + nested(128)});
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().code, runner::kErrorBadOption);
+    EXPECT_EQ(
+        parsed.error().description,
+        "--set deep: the value is nested more than 127 levels deep, deeper than the settings store can read back");
+}
+
 TEST(RunnerOptionsTest, NewsServiceHostDropsTheServicePath) {
     const std::pair<std::string, std::string> cases[] = {
         {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},

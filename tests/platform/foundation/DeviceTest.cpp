@@ -1,8 +1,12 @@
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,6 +52,59 @@ TEST(DeviceTest, TheTimeLocaleComesFromLcAllThenLcTimeThenLang) {
     for (int i = 0; i < 3; ++i) saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
     platform::Device::current().setTimeLocale("de_AT");
     EXPECT_EQ(platform::timeLocale(), "de_AT");
+}
+
+// Sets environment variables (null: unset) for its life, then puts the old values back.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(std::vector<std::pair<const char*, const char*>> values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_) value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+// A service started without HOME, or with an empty or relative one, gets the home the
+// password database names: the data and caches folders are never relative to wherever the
+// process stands. XDG folders count only when absolute.
+TEST(DeviceTest, TheHomeAndDefaultFoldersAreAbsoluteWhateverTheEnvironmentSays) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_TRUE(user && user->pw_dir && user->pw_dir[0] == '/');
+    const std::filesystem::path database = user->pw_dir;
+    struct Case {
+        const char *home, *xdgData, *xdgCache;
+        std::filesystem::path expectedHome, data, caches;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, database, database / ".local/share/station-news", database / ".cache/station-news"},
+        {"", nullptr, nullptr, database, database / ".local/share/station-news", database / ".cache/station-news"},
+        {"relative/home", "data", "cache", database, database / ".local/share/station-news",
+         database / ".cache/station-news"},
+        {"/home/viewer", nullptr, nullptr, "/home/viewer", "/home/viewer/.local/share/station-news",
+         "/home/viewer/.cache/station-news"},
+        {"", "/srv/data", "/srv/cache", database, "/srv/data/station-news", "/srv/cache/station-news"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironment environment(
+            {{"HOME", c.home}, {"XDG_DATA_HOME", c.xdgData}, {"XDG_CACHE_HOME", c.xdgCache}});
+        const std::string label = c.home ? "HOME=\"" + std::string(c.home) + "\"" : "no HOME";
+        auto home = platform::Device::homeFolder();
+        ASSERT_TRUE(home) << label;
+        EXPECT_EQ(*home, c.expectedHome) << label;
+        auto data = platform::Device::defaultDataDirectory();
+        ASSERT_TRUE(data) << label;
+        EXPECT_EQ(*data, c.data) << label;
+        const platform::Device device;
+        EXPECT_EQ(device.dataDirectory(), c.data) << label;
+        EXPECT_EQ(device.cachesDirectory(), c.caches) << label;
+    }
 }
 
 // What a device has once, as a facility holds it: counts its own ends.

@@ -100,6 +100,44 @@ TEST_F(UserDefaultsTest, TheFileIsCompactAndADeepOneIsSetAside) {
     EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt")) << "kept for inspection";
 }
 
+// A value nested `levels` deep: arrays inside arrays around a number.
+nlohmann::json nestedValue(std::size_t levels) {
+    nlohmann::json value = 1;
+    for (std::size_t i = 0; i < levels; ++i) value = nlohmann::json::array({std::move(value)});
+    return value;
+}
+
+// The store writes only what its own reader takes back: a value as deep as the file can hold
+// is kept across a restart; one a level deeper is refused (the key keeps its value), so the
+// next start does not find a file it must set aside with every choice in it. Text that is not
+// UTF-8 is written with replacement characters rather than failing the whole save.
+TEST_F(UserDefaultsTest, WhatIsStoredIsReadBackByTheNextStart) {
+    const auto deepest = nestedValue(UserDefaults::kMaxValueDepth);
+    const auto tooDeep = nestedValue(UserDefaults::kMaxValueDepth + 1);
+    EXPECT_TRUE(UserDefaults::checkStorable(deepest));
+    ASSERT_FALSE(UserDefaults::checkStorable(tooDeep));
+    EXPECT_NE(UserDefaults::checkStorable(tooDeep).error().description.find("nested more than 127 levels"),
+              std::string::npos);
+    {
+        UserDefaults d(file());
+        d.setString("Playlist", "kept");
+        d.setObject("Deepest", deepest);
+        d.setString("Refused", "before");
+        platform::LogCapture logs;
+        d.setObject("Refused", tooDeep);
+        EXPECT_EQ(d.stringForKey("Refused"), "before");
+        EXPECT_FALSE(logs.lines().empty()) << "a refused value is told";
+        d.setString("Typed", "caf\xe9");
+        ASSERT_TRUE(d.synchronize());
+    }
+    UserDefaults d(file());
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt"));
+    EXPECT_EQ(d.stringForKey("Playlist"), "kept");
+    EXPECT_EQ(d.objectForKey("Deepest"), deepest);
+    EXPECT_EQ(d.stringForKey("Refused"), "before");
+    EXPECT_EQ(d.stringForKey("Typed"), "caf\uFFFD");
+}
+
 // A save that fails (here the store's folder is a file, as good as a full disk to a write)
 // asks the owner to make room and tries once more; a failure the second try did not mend is
 // reported once, until a save succeeds again. Nothing changed in between is lost.
