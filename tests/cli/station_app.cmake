@@ -210,3 +210,8 @@ station_app_script_test(station_app_full_screen_turned
 # left a bare window, as "Contests" then at once back did.
 station_app_script_test(station_app_leave_live_at_once
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/leave_live_at_once.txt script_passes 180)
+
+# Found by random walks: a video screen closed by its clip's end while another video screen lay
+# over it took only that one away and stayed, its Done doing nothing.
+station_app_script_test(station_app_video_closed_under_another
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video_closed_under_another.txt script_passes 180)
