@@ -225,3 +225,8 @@ add_test(NAME station_app_read_only_data
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/read_only_data.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_read_only_data)
 set_tests_properties(station_app_read_only_data PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
+# Found by random walks: a video screen closed by its clip's end while another video screen lay
+# over it took only that one away and stayed, its Done doing nothing.
+station_app_script_test(station_app_video_closed_under_another
+  ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video_closed_under_another.txt script_passes 180)

@@ -501,10 +501,19 @@ void ScriptRunner::performGesture(const std::function<void()>& gesture) {
     // A gesture runs the loop between its finger's moves, a level deeper than this line: the
     // next line must wait for the finger to lift, or a tap would join the gesture's touches.
     // A loop the app nests inside the gesture (a modal alert) is one level deeper still, and
-    // is served as usual.
-    const int served = std::exchange(servedAbove_, platform::runLoopNestingDepth() + 1);
+    // is served as usual; so is one the lift's action nests at the gesture's own level (a
+    // long press on a button that asks modally), which no line would ever answer otherwise.
+    const int depth = platform::runLoopNestingDepth();
+    const int served = std::exchange(servedAbove_, depth + 1);
+    const auto outer = std::exchange(gestureDepth_, depth);
     gesture();
+    gestureDepth_ = outer;
     servedAbove_ = served;
+}
+
+bool ScriptRunner::insideGestureLift(int depth) const {
+    auto* window = keyWindow();
+    return gestureDepth_ && depth > *gestureDepth_ && !(window && window->isFingerDown());
 }
 
 Outcome ScriptRunner::pressKey(ScriptCommand::Key key) {
@@ -628,7 +637,7 @@ void ScriptRunner::endLine(int number, const Outcome& outcome) {
 std::optional<platform::Duration> ScriptRunner::nestedSlice() {
     if (finished_ || !in_) return std::nullopt;
     const int depth = platform::runLoopNestingDepth();
-    if (depth <= servedAbove_) return std::nullopt;
+    if (depth <= servedAbove_ && !insideGestureLift(depth)) return std::nullopt;
     const int served = std::exchange(servedAbove_, depth);
     if (!endIfAsked()) step(depth);
     servedAbove_ = served;

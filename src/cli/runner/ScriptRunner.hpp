@@ -132,6 +132,9 @@ private:
     void longPress(platform::ui::Point point, const ScriptCommand& command);
     Outcome scroll(double dy);
     void performGesture(const std::function<void()>& gesture);
+    /// Whether a loop at `depth` turns inside the lift of the gesture under way (a button's
+    /// action that asks modally): its finger is up, so a line cannot join its touches.
+    bool insideGestureLift(int depth) const;
     Outcome pressKey(ScriptCommand::Key key);
     Outcome deliverPush(const std::string& file);
     /// Prints how long after the last input the screen's content was drawn.
@@ -150,6 +153,8 @@ private:
     int lineNumber_ = 0;
     /// Loops deeper than this are the app's own, where the script is served.
     int servedAbove_ = 0;
+    /// The depth of the line whose gesture's finger is on the screen; none between gestures.
+    std::optional<int> gestureDepth_;
     std::optional<Pending> pending_;
     /// When the last tap, key, typed text, menu post or gesture's lift happened (the
     /// script's start before any), on the main loop's clock: `drawn` counts from there.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "cli/runner/ScreenChecks.hpp"
@@ -113,41 +114,44 @@ std::string Walker::nextLine() {
 }
 
 std::string Walker::moment() {
-    // Half the inputs come at once, landing in the middle of what the last one started.
-    const auto roll = below(20);
-    if (roll < 11) return {};  // no wait: the input follows at once
-    if (roll < 18) return "wait " + number(between(0.05, 0.4));
-    return "wait " + number(between(0.4, 2));
+    // A user's pace: a pause of up to 0.8 s before each input, and about four inputs in ten at
+    // once, landing in the middle of what the last one started.
+    if (below(10) < 4) return {};
+    return "wait " + number(between(0.05, 0.8));
 }
 
 std::string Walker::nextInput() {
+    // Nobody taps an app they left: the next input brings it back.
+    if (std::exchange(inBackground_, false)) return "foreground";
     if (auto answer = answerAlert()) return *answer;
     if (auto typed = useKeyboard()) return *typed;
     const auto bounds = windowBounds();
     const auto roll = below(100);
-    if (roll < 40) return tapSomething();
-    if (roll < 50) return "tap " + point({between(0, bounds.width()), between(0, bounds.height())});
-    if (roll < 58) return "tap 23 42";  // the back or menu button of the bar
-    if (roll < 68) {
+    if (roll < 38) return tapSomething();
+    if (roll < 47) return "tap " + point({between(0, bounds.width()), between(0, bounds.height())});
+    if (roll < 55) return "tap 23 42";  // the back or menu button of the bar
+    if (roll < 65) {
         static const char* const directions[] = {"left", "right", "up", "down"};
         return std::string("swipe ") + directions[below(4)] + " " +
                point({between(20, bounds.width() - 20), between(60, bounds.height() - 20)});
     }
-    if (roll < 75) return "scroll " + number(between(-800, 800));
-    if (roll < 83) return "menu " + std::to_string(below(kMenuTypes));
-    if (roll < 87) return turnDevice();
-    if (roll < 90) {
+    if (roll < 72) return "scroll " + number(between(-800, 800));
+    if (roll < 80) return "menu " + std::to_string(below(kMenuTypes));
+    if (roll < 84) return turnDevice();
+    if (roll < 88) {
         auto targets = platform::ui::Window::keyWindow() ? tapTargets(*platform::ui::Window::keyWindow())
                                                          : std::vector<TapTarget>{};
         const auto at = targets.empty() ? platform::ui::Point{between(0, bounds.width()), between(0, bounds.height())}
                                         : targets[below(targets.size())].point;
         return "long-press " + point(at) + (below(2) ? " drag 0 " + number(between(-120, 120)) : "");
     }
-    if (roll < 92) {
-        // Out and back in, as a user who looks at another app for a moment.
-        queued_.push_back("foreground");
+    // Out to another app for a moment; the next step comes back.
+    if (roll < 90) {
+        inBackground_ = true;
         return "background";
     }
+    // A call or another app's audio takes the sound, and gives it back some steps later.
+    if (roll < 93) return (interrupted_ = !interrupted_) ? "interrupt begin" : "interrupt end";
     // Long enough for a screen to settle and a page to load.
     return "wait " + number(between(0.5, 3));
 }

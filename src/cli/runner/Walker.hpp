@@ -27,10 +27,11 @@ struct WalkOptions {
 /// The whole-app walker: an endless runner script made up as it is read. Each step is a
 /// seeded random input chosen from what the screen shows at that moment (a tap on a control a
 /// user can see, a tap anywhere, the back corner, a swipe or a scroll, a `menu N` post, an
-/// alert's button, a turn of the device, a key, a long press), sometimes after a short wait
-/// and sometimes at once, so input also lands while screens slide and load; a `check` line
-/// follows each input (`screenFault`). The lines go to the replay file as they are made: run
-/// it with `--script` to replay the steps.
+/// alert's button, a turn of the device, a key, a long press, a trip to the background that the
+/// next step ends, a sound interruption that a later one ends), after a pause of up to 0.8 s
+/// or at once, so input also lands while screens slide and load; a `check` line follows each
+/// input (`screenFault`). The lines go to the replay file as they are made: run it with
+/// `--script` to replay the steps.
 class Walker {
 public:
     explicit Walker(WalkOptions options);
@@ -81,6 +82,10 @@ private:
     int steps_ = 0;
     /// The step's wait went out; its input comes next.
     bool inputDue_ = false;
+    /// The walk sent the app to the background: its next input brings it back.
+    bool inBackground_ = false;
+    /// The walk took the app's sound (`interrupt begin`) and has not given it back.
+    bool interrupted_ = false;
     bool ended_ = false;
     std::string endReason_;
     Lines lines_;

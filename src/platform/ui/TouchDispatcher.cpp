@@ -109,6 +109,12 @@ void TouchDispatcher::moved(const std::vector<Point>& points, std::optional<doub
     deliver(Phase::Moved, changed, now);
 }
 
+bool TouchDispatcher::hasFingerDown() const {
+    return std::any_of(touches_.begin(), touches_.end(), [](const auto& touch) {
+        return touch->phase != TouchPhase::Ended && touch->phase != TouchPhase::Cancelled;
+    });
+}
+
 void TouchDispatcher::ended(std::optional<double> at) {
     if (touches_.empty()) return;
     const double now = at.value_or(touchNowSeconds());

@@ -32,6 +32,9 @@ public:
     void ended(std::optional<double> at = std::nullopt);
     void cancelled();
     bool hasTouchesDown() const { return !touches_.empty(); }
+    /// Whether a finger still touches: once its lift is being delivered (a button's action
+    /// runs), it has lifted.
+    bool hasFingerDown() const;
 
     /// A recognizer asks to move to `state`; answers the state it really takes.
     GestureRecognizer::State requestState(GestureRecognizer& recognizer, GestureRecognizer::State state);

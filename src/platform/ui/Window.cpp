@@ -211,6 +211,10 @@ void Window::touchesCancel() {
     dispatcher_->cancelled();
 }
 
+bool Window::isFingerDown() const {
+    return dispatcher_ && dispatcher_->hasFingerDown();
+}
+
 void Window::tapAt(Point point) {
     touchesDown({point});
     touchesUp();

@@ -62,6 +62,9 @@ public:
     void touchesMove(const std::vector<Point>& points, std::optional<double> at = std::nullopt);
     void touchesUp(std::optional<double> at = std::nullopt);
     void touchesCancel();
+    /// Whether a finger of a synthesized touch sequence still touches (not while its lift is
+    /// delivered).
+    bool isFingerDown() const;
 
     // Helpers that drive screens like a finger would (tests and the app runner).
     void tapAt(Point point);

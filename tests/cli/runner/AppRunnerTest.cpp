@@ -1,7 +1,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -124,6 +127,51 @@ TEST_F(AppRunnerTest, AWalkTakesItsStepsAndKeepsThemForAReplay) {
     EXPECT_EQ(walk("second"), steps) << "the same seed on the same clock makes the same steps";
 }
 
+// A walk keeps a user's pace and ends what it begins: an input comes at once or after a pause of
+// at most 0.8 s, a trip to the background is ended by the very next input (nobody taps an app
+// they left), and a sound interruption begins and ends in turn, with steps between.
+TEST_F(AppRunnerTest, AWalkPausesAsAUserDoesAndEndsWhatItBegins) {
+    const auto replay = tempDir_ / "steps.txt";
+    ASSERT_EQ(runWith({"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9", "--walk", "5",
+                       "--walk-steps", "400", "--walk-replay", replay.string()},
+                      ""),
+              0)
+        << err_.str();
+    std::vector<std::string> lines;
+    std::istringstream file(testing_support::readFile(replay));
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+
+    std::vector<std::string> inputs;
+    int atOnce = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        if (lines[i + 1] != "check") continue;
+        inputs.push_back(lines[i]);
+        const auto& before = lines[i - 1];
+        if (before.rfind("wait ", 0) != 0) {
+            ++atOnce;
+            continue;
+        }
+        EXPECT_LE(std::stod(before.substr(5)), 0.8) << "the pause before step " << inputs.size();
+    }
+    ASSERT_EQ(inputs.size(), 400u);
+    EXPECT_GT(atOnce, 40);
+
+    std::map<std::string, int> kinds;
+    bool interrupted = false;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        ++kinds[inputs[i]];
+        if (inputs[i] == "background" && i + 1 < inputs.size()) {
+            EXPECT_EQ(inputs[i + 1], "foreground") << "step " << i + 2;
+        }
+        if (inputs[i].rfind("interrupt ", 0) == 0) {
+            EXPECT_EQ(inputs[i], interrupted ? "interrupt end" : "interrupt begin") << "step " << i + 1;
+            interrupted = !interrupted;
+        }
+    }
+    for (const char* kind : {"background", "interrupt begin", "interrupt end"}) EXPECT_GT(kinds[kind], 0) << kind;
+    EXPECT_GE(kinds["foreground"], kinds["background"] - 1);
+}
+
 // A control another view covers fails the check after the step that shows it: the run ends with
 // status 1, naming the seed and the file of the steps that replay it.
 TEST_F(AppRunnerTest, AWalkThatMeetsACoveredControlFailsWithItsSeedAndSteps) {
@@ -136,7 +184,7 @@ TEST_F(AppRunnerTest, AWalkThatMeetsACoveredControlFailsWithItsSeedAndSteps) {
     app_->coversPress = true;
     EXPECT_EQ(runner::runApp(*parsed, appOver(), {in, out_, err_, false}), 1);
     const auto err = err_.str();
-    EXPECT_NE(err.find("line 3: check: Button \"Press\" in Window at (80, 222) is covered: a tap there reaches View"),
+    EXPECT_NE(err.find("line 4: check: Button \"Press\" in Window at (80, 222) is covered: a tap there reaches View"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("walk: seed 11, 1 steps, FAILED"), std::string::npos) << err;

@@ -286,6 +286,8 @@ TEST_F(ScriptRunnerTest, TheScriptAnswersAnAlertThatSpinsItsOwnLoop) {
         {"tap Ask\nwait-for \"Network error\" 1\ndump\nalert-button Retry\nwait-for \"Answered Retry\" 1\n",
          "Answered Retry"},
         {"tap Ask\nwait 2\nalert-button Quit\nwait 1\n", "Answered Quit"},
+        // Asked at the lift of a long press: the lines after it are served there too.
+        {"long-press Ask\nalert-button Retry\nwait-for \"Answered Retry\" 1\n", "Answered Retry"},
     };
     for (const auto& [script, answered] : cases) {
         EXPECT_EQ(run(script), 0) << script << err_.str();

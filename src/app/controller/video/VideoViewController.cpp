@@ -288,8 +288,11 @@ void VideoViewController::closeView() {
         notifications::postVideoViewControllerDismissed();
         if (auto screen = weak.lock(); screen && screen->clipPlayer_) screen->clipPlayer_->cancel();
     };
-    if (presentingViewController())
-        dismissViewController(true, done);
+    // The screen that presented this one closes it, with whatever was presented over it since
+    // (another video, a tutorial): asked of this screen, the dismissal would take only that
+    // one away and leave this screen up, its Done spent.
+    if (auto* presenter = presentingViewController())
+        presenter->dismissViewController(true, done);
     else
         done();
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -368,6 +369,55 @@ TEST_F(VideoViewControllerTest, DoneWhileFullScreenTakesThePictureAwayWithTheScr
     EXPECT_EQ(player.view()->superview(), screen->moviePlayerContainer().get());
     EXPECT_EQ(window_->subviews().size(), 1u) << "only the root screen is left on the window";
     EXPECT_EQ(player.playbackState(), platform::media::MoviePlaybackState::Stopped);
+}
+
+// A screen presented over the video screen (another video from the side menu, the playlist's
+// tutorial) does not keep it up: whatever closes the video screen while it is covered (its
+// error alert's button, which lies over every screen; the end of a clip playing full screen)
+// takes both away. The video screen once closed only the screen over it, and its Done did
+// nothing after that.
+TEST_F(VideoViewControllerTest, ClosedWhileAnotherScreenIsOverItTheVideoScreenLeavesWithIt) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<void(VideoViewController&)> beforeCovered;
+        std::function<void(VideoViewController&)> close;
+    };
+    const auto pressDismiss = [](VideoViewController& screen) {
+        ASSERT_TRUE(screen.alertView());
+        ASSERT_TRUE(screen.alertView()->pressButton(platform::localized("label_dismiss")));
+    };
+    const auto playFullScreen = [this](VideoViewController& screen) {
+        auto& player = screen.moviePlayerContainer()->player();
+        ASSERT_TRUE(runUntil([&] { return player.framesShown() > 0 && player.controls(); }));
+        player.setFullscreen(true);
+    };
+    const auto waitForTheEnd = [this](VideoViewController& screen) {
+        ASSERT_TRUE(runUntil([&] { return screen.isClosing(); }));
+    };
+    const std::vector<Case> cases = {
+        {"the error alert's button", "", [](VideoViewController&) {}, pressDismiss},
+        {"the end of a clip playing full screen", "/media/clips/storm_watch.webm", playFullScreen, waitForTheEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dismissedCount_ = 0;
+        auto clip = article("/unused", std::nullopt, std::nullopt);
+        clip->setVideoURL(c.path.empty() ? "" : media_.baseUrl() + c.path);
+        auto screen = present(clip);
+        c.beforeCovered(*screen);
+        auto over = std::make_shared<platform::ui::ViewController>();
+        root_->presentViewController(over, true);
+        advance(1);
+        ASSERT_EQ(screen->presentedViewController(), over.get());
+
+        c.close(*screen);
+        advance(1);
+        EXPECT_EQ(root_->presentedViewController(), nullptr);
+        EXPECT_EQ(over->presentingViewController(), nullptr);
+        EXPECT_EQ(dismissedCount_, 1);
+        EXPECT_EQ(window_->subviews().size(), 1u) << "only the root screen is left on the window";
+    }
 }
 
 // Turned to landscape during the pre-roll, the ad takes the screen below the toolbar; the
