@@ -163,6 +163,9 @@ set_tests_properties(station_app_quit_at_random_moments PROPERTIES TIMEOUT 1800)
 # A relaunch with a favourite section: the playlist shows its stored stories though the front
 # page loaded only the favourite's feed.
 station_app_script_test(station_app_playlist_relaunch ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_relaunch.txt playlist_relaunch 180)
+# The same relaunch before the playlist's tutorial was seen: its first slide does not call the
+# stored stories an empty list.
+station_app_script_test(station_app_playlist_tutorial_relaunch ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/playlist_tutorial_relaunch.txt playlist_tutorial_relaunch 180)
 
 # Two copies on one data folder: the second says the app is already running with that folder
 # and writes nothing there; once the first has quit, the folder holds both copies' values.

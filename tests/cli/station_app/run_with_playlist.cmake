@@ -1,8 +1,8 @@
 # Included by the playlist scripts' checks: runs station-app on SCRIPT in a fresh WORK folder
 # (its screenshots under WORK/build/demo-shots) with a stored playlist of the Top Stories
-# articles PLAYLIST_IDS (a list), both tutorials seen and the --set words EXTRA_SETS, fails
-# when the run does, and leaves the output in `dump` and `log` and the stored playlist, read
-# back from the user defaults, in `playlist`.
+# articles PLAYLIST_IDS (a list), both tutorials seen and the --set words EXTRA_SETS (set
+# later, so they may mark a tutorial unseen), fails when the run does, and leaves the output
+# in `dump` and `log` and the stored playlist, read back from the user defaults, in `playlist`.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/build/demo-shots)
 set(entries "")
