@@ -16,7 +16,8 @@ class AuthenticationSettings : public XMLParsableObject {
 public:
     enum : std::int32_t { kMethodNotGiven = 0, kMethodGet = 1, kMethodPost = 2 };
     static constexpr const char* kLoginNameKey = "Authentication.LoginName";
-    /// Where earlier versions kept the password in clear text; removed when met.
+    /// A password in clear text under this key is removed on every load and save: the
+    /// password lives in memory only.
     static constexpr const char* kLegacyPasswordKey = "Authentication.Password";
 
     static bool canProcessTag(std::string_view name) { return name == "Authentication"; }

@@ -118,7 +118,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     EXPECT_EQ(defaults().arrayForKey("SortedLocationsKeyForUserDefaults"), nlohmann::json::array({"A1"}));
 }
 
-// Saved locations written by earlier versions load into the typed records and are written
+// Saved locations as the user defaults hold them load into the typed records and are written
 // back unchanged: the named attributes, attributes the engine does not read, and odd values
 // (a number, an empty alias) all survive a load and a save.
 TEST_F(LocationsStorageTest, StoredLocationsLoadIntoRecordsAndAreWrittenBackUnchanged) {
