@@ -1,6 +1,6 @@
 // Tide stations and traffic incidents read from the demo documents and the test fixtures, held
-// against what their readers gave before the families' fields became rows
-// (fixtures/engine/geodata/reading_record.txt).
+// against a recorded reading (fixtures/engine/geodata/reading_record.txt), so a change to the
+// families' field rows that reads anything differently fails here.
 #include <gtest/gtest.h>
 
 #include <cstdio>
