@@ -7,6 +7,7 @@ Usage: screen_controls.py APP TABLE WORK [SCREEN...]
 """
 
 import datetime
+import json
 import os
 import re
 import shutil
@@ -29,8 +30,26 @@ def with_days(line, today):
     return re.sub(r"\{(day|Day)(\d+)\}", name, line)
 
 
+# The demo's recorded weather for the station's town, which it moves to today for every reply.
+DEMO_WEATHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "demo",
+                            "ws", "v2", "weather", "all", "coordinates", "39.799000", "-89.643997.json")
+
+
+def town_today():
+    """The date of the weather strip's first tile: the town's today, not the machine's (they
+    differ for hours every night). The demo moves the recorded days by whole days until the
+    first has begun; a day's date is the UTC date of its middle, as the demo names it."""
+    with open(DEMO_WEATHER, encoding="utf-8") as recorded:
+        first = json.load(recorded)["forecast"][0]
+    start, end = int(first["day_start"]), int(first["day_end"])
+    now = int(datetime.datetime.now(datetime.timezone.utc).timestamp())
+    start += (now - start) // 86400 * 86400
+    middle = start + ((end - int(first["day_start"])) // 2 if end > int(first["day_start"]) else 43200)
+    return datetime.datetime.fromtimestamp(middle, datetime.timezone.utc).date()
+
+
 def read_table(path):
-    today = datetime.date.today()
+    today = town_today()
     screens = OrderedDict()
     known_faults = []
 
