@@ -167,10 +167,23 @@ void* Device::addFacility(Facility facility) {
     return kept;
 }
 
+// The last made lets go first, as it would end first; what the program's objects make or
+// reach as they go still stands.
+void Device::releaseProgramObjects() {
+    std::vector<Facility> listed;
+    {
+        std::lock_guard lock(facilitiesMutex_);
+        listed = facilities_;
+    }
+    for (auto facility = listed.rbegin(); facility != listed.rend(); ++facility)
+        if (facility->willEnd) facility->willEnd(facility->object);
+}
+
 // The last made ends first, each while it is still listed: a facility's members may reach
 // it through its accessor as they end (a window leaving the application's key window).
 // One made while another ends is ended too.
 void Device::endFacilities() {
+    releaseProgramObjects();
     for (;;) {
         Facility last{typeid(void), nullptr, nullptr};
         {

@@ -34,6 +34,13 @@ enum class UserInterfaceIdiom { Unspecified = -1, Phone = 0, Pad = 1 };
 /// worker while the process exits (a download ending its network-activity scope) may reach
 /// it after static destruction has begun. A test puts a fresh device in for its life
 /// (`Installed`), as a phone test would get a fresh device.
+///
+/// A device that ends (a test's) first has its facilities let go of what the program handed
+/// them (see `facility`): the app, which the application holds once launched, goes while
+/// every facility still stands, so the objects whose last holder that was end their
+/// background work as they go (cancel, then wait) before anything that work writes to ends.
+/// Only then do the facilities end, the last made first, and then the device and its bundle.
+/// Any other work of the device must have ended before: that is its installer's part.
 class Device {
 public:
     class Installed;
@@ -48,7 +55,9 @@ public:
 
     /// The device's one `T` (the application, the status bar...), made by `make` on first
     /// use and ended with the device, the last made first. Any thread; `T`'s own class says
-    /// on which threads it may be used.
+    /// on which threads it may be used. A `T` that holds what the program handed it (the
+    /// application its delegate) lets go of it in `void deviceWillEnd()`, which the device's
+    /// end calls on every facility that has one before it ends any.
     template <class T>
     T& facility(std::unique_ptr<T> (*make)());
     template <class T>
@@ -127,12 +136,15 @@ private:
         std::type_index type;
         void* object;
         void (*end)(void*);
+        void (*willEnd)(void*) = nullptr;
     };
 
     static std::atomic<Device*>& installed();
     void* findFacility(std::type_index type) const;
     /// Keeps `object`, or ends it and answers the one another thread made meanwhile.
     void* addFacility(Facility facility);
+    /// The end's first step: each facility lets go of what the program handed it.
+    void releaseProgramObjects();
     void endFacilities();
 
     mutable std::mutex mutex_;
@@ -155,8 +167,9 @@ private:
 
 /// Puts a fresh device in for its life and the one before back at its end (a test's device).
 /// Made and ended on one thread, the innermost first, and only while no work of the device
-/// it replaces (or of its own, at the end) runs: work that keeps a device's facility across
-/// the swap would reach another device's, or one that has ended.
+/// it replaces (or of its own, at the end, but for the work of what its facilities hold,
+/// which the end ends first) runs: work that keeps a device's facility across the swap
+/// would reach another device's, or one that has ended.
 class Device::Installed {
 public:
     Installed();
@@ -178,7 +191,10 @@ T& Device::facility(std::unique_ptr<T> (*make)()) {
     if (void* found = findFacility(type)) return *static_cast<T*>(found);
     // Made outside the lock: making one facility may reach another.
     void* made = make().release();
-    return *static_cast<T*>(addFacility({type, made, [](void* object) { delete static_cast<T*>(object); }}));
+    Facility facility{type, made, [](void* object) { delete static_cast<T*>(object); }};
+    if constexpr (requires(T & held) { held.deviceWillEnd(); })
+        facility.willEnd = [](void* object) { static_cast<T*>(object)->deviceWillEnd(); };
+    return *static_cast<T*>(addFacility(facility));
 }
 
 /// Turns a POSIX locale name ("es_MX.UTF-8") into a language tag ("es-MX"); empty for

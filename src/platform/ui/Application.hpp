@@ -123,6 +123,9 @@ public:
     /// Forgets the delegate and state, so the app's screens go while what they reach still
     /// stands (the runner's end of a run); keeps the push service.
     void reset();
+    /// Its device ends (see `platform::Device`): the app goes as at the end of a run, before
+    /// the device's other facilities, which the app's work writes to, end.
+    void deviceWillEnd() { reset(); }
 
 private:
     // The screen's state the toolkit's classes keep here: the key window, the alerts on

@@ -3,8 +3,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +33,12 @@
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/radar/RadarMetaDataSource.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/Window.hpp"
@@ -605,6 +609,49 @@ TEST_F(TileServiceTest, AProviderHeldPastItsRegistryEndsItsFetchBeforeTheManager
     std::lock_guard lock(mutex_);
     // The held request is recorded once let go, perhaps after the provider gave up on it.
     EXPECT_LE(paths_.size(), 1u) << "the stopped provider asked the service again";
+}
+
+/// An app whose maps are made over its own provider registry; its launch starts the tile
+/// provider's first update.
+class RegistryApp : public platform::ui::ApplicationDelegate {
+public:
+    RegistryApp(KZJSettings& settings, KZJConnectionManager& connection, KZJCache& cache,
+                platform::net::HttpClient& http)
+        : registry_(settings, connection, cache, http) {}
+    bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&, const nlohmann::json&) override {
+        registry_.tilvex30DataProvider();
+        return true;
+    }
+
+private:
+    KZJDataProvider registry_;
+};
+
+// A test's app is held by the application alone once its fixture has gone (the shuffled CI
+// run that ended a device under a tile provider's update). The device's end lets the app go
+// before any facility ends: the update waiting for the service ends with its registry, and
+// the network activity it showed ends on the intents it began on, not on freed ones.
+TEST_F(TileServiceTest, AnAppsTileUpdateEndsBeforeItsDevicesIntentsDo) {
+    manager_->enable();
+    {
+        std::lock_guard lock(holdMutex_);
+        holdSettings_ = true;
+    }
+    KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
+    auto indicator = std::make_shared<std::vector<bool>>();
+    {
+        platform::Device::Installed device;
+        // Made first, as at an app's start: the intents are made after it and end before it.
+        auto& application = platform::ui::Application::shared();
+        platform::ui::SystemIntents::shared().setObserver([indicator](const platform::ui::Intent& intent) {
+            if (intent.kind == "networkActivityIndicator") indicator->push_back(intent.details.value("visible", false));
+        });
+        application.launch(std::make_shared<RegistryApp>(*settings_, *manager_, cache, http_));
+        std::unique_lock lock(holdMutex_);
+        ASSERT_TRUE(holdChanged_.wait_for(lock, std::chrono::seconds(30), [&] { return heldRequests_ > 0; }));
+    }
+    releaseSettings();
+    EXPECT_EQ(*indicator, (std::vector<bool>{true, false}));
 }
 
 /// A provider that counts the documents it kept.

@@ -1,9 +1,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -173,6 +176,66 @@ TEST(DeviceTest, FacilitiesEndLastMadeFirstAndOneMadeWhileEndingEndsToo) {
     // The counter went first; the one the ending reached was made then and ended after it.
     EXPECT_EQ(*seen, (std::vector<std::string>{"reaching ends", "a fresh counter"}));
     EXPECT_EQ(*ends, 1);
+}
+
+// What a device has once and background work writes to (the intents a download shows its
+// activity on), telling what it held when it ended.
+struct Tally {
+    int count = 0;
+    std::shared_ptr<int> countAtEnd;
+    ~Tally() {
+        if (countAtEnd) *countAtEnd = count;
+    }
+};
+
+// Work of the program's on a worker, which counts on the tally once its owner ends it; the
+// owner ends it as every owner of background work does, in its destructor (cancel, then
+// wait). The worker holds the tally across its wait, so it is sure to write to it as the
+// device ends, where a real download only may.
+class CountingWork {
+public:
+    explicit CountingWork(Tally& tally) {
+        queue_.addOperation([this, &tally] {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return ending_; });
+            ++tally.count;
+        });
+    }
+    ~CountingWork() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        queue_.waitUntilAllOperationsAreFinished();
+    }
+    CountingWork(const CountingWork&) = delete;
+    CountingWork& operator=(const CountingWork&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool ending_ = false;
+    platform::OperationQueue queue_{"counting", 1};
+};
+
+// A facility holding what the program handed it, as the application holds the app.
+struct Keeper {
+    std::shared_ptr<CountingWork> work;
+    void deviceWillEnd() { work.reset(); }
+};
+
+TEST(DeviceTest, WhatTheProgramHandedAFacilityGoesBeforeAnyFacilityEnds) {
+    auto countAtEnd = std::make_shared<int>(-1);
+    {
+        platform::Device::Installed installed;
+        // Made first, as the application is at an app's start: last made first, it ends last.
+        auto& keeper = installed.device().facility<Keeper>();
+        auto& tally = installed.device().facility<Tally>();
+        tally.countAtEnd = countAtEnd;
+        keeper.work = std::make_shared<CountingWork>(tally);
+    }
+    EXPECT_EQ(*countAtEnd, 1) << "the work wrote to the tally before it ended";
 }
 
 TEST(DeviceTest, ReportsAModelIdNoPhoneModelTestMatches) {
