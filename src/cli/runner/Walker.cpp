@@ -84,29 +84,36 @@ std::string Walker::nextLine() {
         line = queued_.front();
         queued_.pop_front();
     } else {
-        // A step begun is finished: its input and its check come after its wait.
-        const bool done =
-            !inputDue_ &&
-            (steps_ >= options_.steps ||
-             (options_.seconds &&
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >= *options_.seconds));
-        // Past a check a window that shows no screen stays so (a known fault, or the check
-        // would have failed): nothing a user does brings a screen back.
-        const bool bare = !inputDue_ && steps_ > 0 && showsNoScreen(platform::ui::Window::keyWindow());
-        if (done || bare) {
-            line = "quit";
-            ended_ = true;
-            if (bare) endReason_ = "the window shows no screen for good";
-        } else if (!inputDue_) {
-            ++steps_;
-            inputDue_ = true;
-            line = moment();
+        if (inputsDue_ == 0) {
+            // A step begun is finished: its inputs and its check come after their pauses.
+            const bool done = steps_ >= options_.steps ||
+                              (options_.seconds &&
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >=
+                                   *options_.seconds);
+            // Past a check a window that shows no screen stays so (a known fault, or the check
+            // would have failed): nothing a user does brings a screen back.
+            const bool bare = steps_ > 0 && showsNoScreen(platform::ui::Window::keyWindow());
+            if (done || bare) {
+                line = "quit";
+                ended_ = true;
+                if (bare) endReason_ = "the window shows no screen for good";
+            } else {
+                ++steps_;
+                // About one step in four is a burst of two or three inputs judged by one check
+                // after the last: a check waits out a screen caught between two states, and a
+                // user does not, so these inputs land there too.
+                inputsDue_ = below(4) == 0 ? 2 + static_cast<int>(below(2)) : 1;
+                pauseDue_ = true;
+            }
         }
-        if (inputDue_ && line.empty()) {
-            // Made when it is read, after the wait: what the screen shows then is what is tapped.
-            inputDue_ = false;
+        if (inputsDue_ > 0 && std::exchange(pauseDue_, false)) line = moment();
+        if (inputsDue_ > 0 && line.empty()) {
+            // Made when it is read, after the pause: what the screen shows then is what is tapped.
             line = nextInput();
-            queued_.push_back("check");
+            if (--inputsDue_ > 0)
+                pauseDue_ = true;
+            else
+                queued_.push_back("check");
         }
     }
     if (replay_.is_open()) replay_ << line << '\n' << std::flush;
@@ -152,8 +159,12 @@ std::string Walker::nextInput() {
     }
     // A call or another app's audio takes the sound, and gives it back some steps later.
     if (roll < 93) return (interrupted_ = !interrupted_) ? "interrupt begin" : "interrupt end";
-    // Long enough for a screen to settle and a page to load.
-    return "wait " + number(between(0.5, 3));
+    return settle();
+}
+
+std::string Walker::settle() {
+    // Long enough for a screen to settle and a page to load (longer than any pause).
+    return "wait " + number(between(1, 3));
 }
 
 std::string Walker::tapSomething() {
@@ -179,8 +190,9 @@ std::string Walker::turnDevice() {
     const bool landscape = application.interfaceOrientation() == platform::ui::InterfaceOrientation::Portrait;
     const unsigned wanted = landscape ? platform::ui::InterfaceOrientationMaskLandscapeLeft
                                       : platform::ui::InterfaceOrientationMaskPortrait;
-    // A turn the front screen does not allow is no input at all: the device stays as it is.
-    if (!(application.supportedInterfaceOrientations() & wanted)) return "wait 0.1";
+    // A turn the front screen does not allow is no input at all: the device stays as it is,
+    // and the user waits.
+    if (!(application.supportedInterfaceOrientations() & wanted)) return settle();
     return landscape ? "rotate landscape" : "rotate portrait";
 }
 

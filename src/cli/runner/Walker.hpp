@@ -15,7 +15,7 @@ namespace runner {
 /// How long a walk goes on, and where it keeps its steps.
 struct WalkOptions {
     std::uint64_t seed = 0;
-    /// Inputs to give before the walk ends (each is followed by a `check`).
+    /// Steps to take before the walk ends (each an input, or a burst of inputs, and a `check`).
     int steps = 1000;
     /// Real time after which the walk ends, whatever the steps; none: no limit.
     std::optional<double> seconds;
@@ -30,8 +30,8 @@ struct WalkOptions {
 /// alert's button, a turn of the device, a key, a long press, a trip to the background that the
 /// next step ends, a sound interruption that a later one ends), after a pause of up to 0.8 s
 /// or at once, so input also lands while screens slide and load; a `check` line follows each
-/// input (`screenFault`). The lines go to the replay file as they are made: run it with
-/// `--script` to replay the steps.
+/// input (`screenFault`), or the last of a burst of two or three. The lines go to the replay
+/// file as they are made: run it with `--script` to replay the steps.
 class Walker {
 public:
     explicit Walker(WalkOptions options);
@@ -40,7 +40,7 @@ public:
 
     /// The script; read it from the runner (`ScriptRunner::start`).
     std::istream& script() { return stream_; }
-    /// Inputs given so far.
+    /// Steps begun so far (each an input, or a burst of two or three, and its check).
     int stepsTaken() const { return steps_; }
     const WalkOptions& options() const { return options_; }
     /// Why the walk ended before its steps and its time; empty when it did not.
@@ -67,6 +67,8 @@ private:
     std::string tapSomething();
     std::optional<std::string> answerAlert();
     std::string turnDevice();
+    /// A wait for the screen to settle: an input of its own, longer than any pause.
+    std::string settle();
     std::optional<std::string> useKeyboard();
     std::string moment();
     /// A whole number below `bound`.
@@ -80,8 +82,10 @@ private:
     std::deque<std::string> queued_;
     std::ofstream replay_;
     int steps_ = 0;
-    /// The step's wait went out; its input comes next.
-    bool inputDue_ = false;
+    /// Inputs of the step under way still to come (a burst has two or three); none between steps.
+    int inputsDue_ = 0;
+    /// The next input's pause has yet to go out.
+    bool pauseDue_ = false;
     /// The walk sent the app to the background: its next input brings it back.
     bool inBackground_ = false;
     /// The walk took the app's sound (`interrupt begin`) and has not given it back.

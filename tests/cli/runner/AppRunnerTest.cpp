@@ -128,8 +128,9 @@ TEST_F(AppRunnerTest, AWalkTakesItsStepsAndKeepsThemForAReplay) {
 }
 
 // A walk keeps a user's pace and ends what it begins: an input comes at once or after a pause of
-// at most 0.8 s, a trip to the background is ended by the very next input (nobody taps an app
-// they left), and a sound interruption begins and ends in turn, with steps between.
+// at most 0.8 s (a wait for a screen to settle is an input of its own, of 1 s or more), some
+// steps are bursts of inputs judged by one check, a trip to the background is ended by the very
+// next input (nobody taps an app they left), and a sound interruption begins and ends in turn.
 TEST_F(AppRunnerTest, AWalkPausesAsAUserDoesAndEndsWhatItBegins) {
     const auto replay = tempDir_ / "steps.txt";
     ASSERT_EQ(runWith({"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9", "--walk", "5",
@@ -137,23 +138,35 @@ TEST_F(AppRunnerTest, AWalkPausesAsAUserDoesAndEndsWhatItBegins) {
                       ""),
               0)
         << err_.str();
-    std::vector<std::string> lines;
     std::istringstream file(testing_support::readFile(replay));
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-
     std::vector<std::string> inputs;
-    int atOnce = 0;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-        if (lines[i + 1] != "check") continue;
-        inputs.push_back(lines[i]);
-        const auto& before = lines[i - 1];
-        if (before.rfind("wait ", 0) != 0) {
-            ++atOnce;
+    int steps = 0, bursts = 0, atOnce = 0, inputsOfStep = 0;
+    bool paused = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("#") || line == "quit") continue;
+        if (line == "check") {
+            EXPECT_FALSE(paused) << "a pause before no input, at step " << steps + 1;
+            ++steps;
+            bursts += inputsOfStep > 1;
+            inputsOfStep = 0;
             continue;
         }
-        EXPECT_LE(std::stod(before.substr(5)), 0.8) << "the pause before step " << inputs.size();
+        if (line.starts_with("wait ")) {
+            const double seconds = std::stod(line.substr(5));
+            EXPECT_TRUE(seconds <= 0.8 || seconds >= 1) << line;
+            if (seconds <= 0.8) {
+                EXPECT_FALSE(paused) << "two pauses in a row, at step " << steps + 1;
+                paused = true;
+                continue;
+            }
+        }
+        atOnce += !paused;
+        paused = false;
+        ++inputsOfStep;
+        inputs.push_back(line);
     }
-    ASSERT_EQ(inputs.size(), 400u);
+    EXPECT_EQ(steps, 400);
+    EXPECT_GT(bursts, 40);
     EXPECT_GT(atOnce, 40);
 
     std::map<std::string, int> kinds;
@@ -161,10 +174,10 @@ TEST_F(AppRunnerTest, AWalkPausesAsAUserDoesAndEndsWhatItBegins) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         ++kinds[inputs[i]];
         if (inputs[i] == "background" && i + 1 < inputs.size()) {
-            EXPECT_EQ(inputs[i + 1], "foreground") << "step " << i + 2;
+            EXPECT_EQ(inputs[i + 1], "foreground") << "input " << i + 2;
         }
-        if (inputs[i].rfind("interrupt ", 0) == 0) {
-            EXPECT_EQ(inputs[i], interrupted ? "interrupt end" : "interrupt begin") << "step " << i + 1;
+        if (inputs[i].starts_with("interrupt ")) {
+            EXPECT_EQ(inputs[i], interrupted ? "interrupt end" : "interrupt begin") << "input " << i + 1;
             interrupted = !interrupted;
         }
     }
