@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/connectivity/TileLoader.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
@@ -307,34 +308,45 @@ bool KZJTilesDataSource::isAnyImageForTileWithPosition(const KZJTilePosition& po
 
 void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& position) {
     platform::checkMainThread("KZJTilesDataSource::mergeTilesForTileWithPosition");
-    struct Piece {
-        std::shared_ptr<platform::ui::Image> image;
-        double alpha;
-    };
-    std::vector<Piece> pieces;
     const auto& sublayers = currentLayer_->layers();
-    for (auto it = sublayers.rbegin(); it != sublayers.rend(); ++it) {
-        if (!*it) continue;
-        auto image = imageForLayer(**it, position);
-        if (!image) continue;
-        pieces.push_back({image, 1.0 - std::min<std::uint32_t>((*it)->transparency(), 100) / 100.0});
+    std::vector<std::optional<std::string>> tiles;
+    for (const auto& sublayer : sublayers) {
+        tiles.push_back(sublayer ? cache().tileWithName(sublayer->cacheName(), position,
+                                                        getVersionForLayer(*sublayer, position.loopIndex))
+                                 : std::nullopt);
     }
-    if (pieces.empty()) return;
-    const platform::ui::Size size = pieces.back().image->size();
-    auto composite = platform::ui::Image::draw(size, 1, [&](cairo_t* cr) {
-        // Each piece at its own size, faded straight onto the composite: drawing it through
-        // `drawInRect` with an alpha first copied it into a group surface of its own.
-        for (const auto& piece : pieces) {
-            cairo_save(cr);
-            cairo_scale(cr, 1 / piece.image->scale(), 1 / piece.image->scale());
-            cairo_set_source_surface(cr, piece.image->surface(), 0, 0);
-            cairo_paint_with_alpha(cr, piece.alpha);
-            cairo_restore(cr);
+    // The first sublayer whose tile decodes lies on top, and its size is the composite's:
+    // read from its header, so that no more than two tiles' pixels (the composite's and the
+    // one being drawn) are held at once. Each tile's pixels are a quarter of a megabyte, and
+    // an allocator that holds more at once gives them back to the system after every
+    // composite, to fault them in again, page by page, for the next.
+    for (std::size_t top = 0; top < sublayers.size(); ++top) {
+        const auto size = tiles[top] ? wellFormedTileImageSize(*tiles[top]) : std::nullopt;
+        if (!size) continue;
+        bool topDrawn = false;
+        const platform::ui::Size pixels{static_cast<double>(size->width), static_cast<double>(size->height)};
+        auto composite = platform::ui::Image::draw(pixels, 1, [&](cairo_t* cr) {
+            // Each piece at its own size, faded straight onto the composite: drawing it
+            // through `drawInRect` with an alpha first copied it into a group surface of its own.
+            for (std::size_t i = sublayers.size(); i-- > top;) {
+                auto piece = tiles[i] ? platform::ui::Image::fromData(*tiles[i]).valueOr(nullptr) : nullptr;
+                if (!piece) continue;
+                cairo_save(cr);
+                cairo_scale(cr, 1 / piece->scale(), 1 / piece->scale());
+                cairo_set_source_surface(cr, piece->surface(), 0, 0);
+                cairo_paint_with_alpha(cr, 1.0 - std::min<std::uint32_t>(sublayers[i]->transparency(), 100) / 100.0);
+                cairo_restore(cr);
+                topDrawn = i == top;
+            }
+        });
+        // A top tile that does not decode leaves the top to the next sublayer's.
+        if (!topDrawn) continue;
+        if (composite) {
+            cache().setTileWithName(currentLayer_->cacheName(), position, versionForLoopIndex(position.loopIndex),
+                                    encodeTilePng(*composite));
         }
-    });
-    if (!composite) return;
-    cache().setTileWithName(currentLayer_->cacheName(), position, versionForLoopIndex(position.loopIndex),
-                            encodeTilePng(*composite));
+        return;
+    }
 }
 
 // MARK: - Requests

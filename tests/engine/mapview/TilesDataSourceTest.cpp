@@ -251,6 +251,11 @@ TEST_F(TilesDataSourceTest, CutsADeeperTileOutOfACachedComposite) {
     EXPECT_EQ(nw->pixelWidth(), 256);
     EXPECT_EQ(nw->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0));
     EXPECT_EQ(se->pixel(128, 128), platform::ui::Color::rgba(1, 1, 0));
+    // Twenty levels down, a part far smaller than one of the parent's pixels: that pixel's colour.
+    const KZJTilePosition deep{75 << 20, (51 << 20) - 1, 30, 0};
+    auto deepest = clipping.clippedImageFromSrcTilePos(parent, deep).valueOr(nullptr);
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0));
     EXPECT_FALSE(source->isImageForTileWithPosition(northWest));
     const auto notBelow = clipping.clippedImageFromSrcTilePos(parent, parent);
     ASSERT_TRUE(notBelow) << "the composite is there";
