@@ -382,11 +382,11 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
         answered =
             TileOutcome::failed(request, kTileErrorNoAddress, "No sublayer has a version and an address for the tile.");
     }
-    if (!downloads.empty()) {
-        std::shared_ptr<KZJTilesLoadingProtocol> delegate;
-        if (!answered) delegate = shared_from_this();
-        requests_->pushOperation(std::make_shared<KZJLoadTileOperation>(std::move(downloads), std::move(delegate),
-                                                                        request, environment_.download));
+    if (!downloads.empty() && !answered) {
+        load(request, std::move(downloads));
+    } else if (!downloads.empty()) {
+        requests_->pushOperation(
+            std::make_shared<KZJLoadTileOperation>(std::move(downloads), nullptr, request, environment_.download));
     }
     if (answered) {
         std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
@@ -394,6 +394,54 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
             if (auto self = weak.lock()) self->loadingDidFinish(outcome);
         });
     }
+}
+
+// One load and the requests that wait for it: the load's delegate, told on the main thread.
+class KZJTilesDataSource::SharedLoad : public KZJTilesLoadingProtocol {
+public:
+    SharedLoad(std::shared_ptr<KZJTilesDataSource> source, KZJTileDownloadList downloads, const TileRequest& first)
+        : source_(std::move(source)), downloads_(std::move(downloads)), requests_{first} {}
+    const KZJTileDownloadList& downloads() const { return downloads_; }
+    void add(const TileRequest& request) { requests_.push_back(request); }
+
+    void loadingDidSucceed(const TileRequest& loaded) override {
+        for (const auto& request : finished(loaded)) source_->loadingDidSucceed(request);
+    }
+    void loadingDidFail(const TileRequest& loaded, const platform::Error& error) override {
+        for (const auto& request : finished(loaded)) source_->loadingDidFail(request, error);
+    }
+    void loadingDidCancel(const TileRequest& loaded) override {
+        for (const auto& request : finished(loaded)) source_->loadingDidCancel(request);
+    }
+
+private:
+    // A request that comes after this point loads the tile anew.
+    std::vector<TileRequest> finished(const TileRequest& loaded) {
+        auto& loads = source_->loads_;
+        if (auto it = loads.find(loaded.position); it != loads.end() && it->second.lock().get() == this)
+            loads.erase(it);
+        return std::move(requests_);
+    }
+
+    std::shared_ptr<KZJTilesDataSource> source_;
+    const KZJTileDownloadList downloads_;
+    std::vector<TileRequest> requests_;
+};
+
+void KZJTilesDataSource::load(const TileRequest& request, KZJTileDownloadList downloads) {
+    // A tile asked for again while its load waits or runs (the map asks on each redraw until
+    // the tile is in, the loop may ask for the same tile) is loaded once, and an over-zoomed
+    // tile cut once, however many requests share it; each hears the one outcome.
+    if (auto it = loads_.find(request.position); it != loads_.end()) {
+        if (auto under = it->second.lock(); under && under->downloads() == downloads) {
+            under->add(request);
+            return;
+        }
+    }
+    auto shared = std::make_shared<SharedLoad>(shared_from_this(), downloads, request);
+    loads_[request.position] = shared;
+    requests_->pushOperation(std::make_shared<KZJLoadTileOperation>(std::move(downloads), std::move(shared), request,
+                                                                    environment_.download));
 }
 
 // The outcomes of the source's loads, on the main thread: each goes to the drawer of the moment.
