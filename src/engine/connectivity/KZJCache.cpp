@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <thread>
 
 #include "engine/connectivity/TileImageCheck.hpp"
@@ -28,13 +27,19 @@ void createDirectory(const fs::path& path) {
         platform::log("create directory " + path.string() + " failed with error " + created.error().description);
 }
 
+// One read into a string of the file's size: tiles are read on every draw and cut, and a
+// string stream copied each through a buffer that grew in steps.
 std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    // A file cut short meanwhile reads short, and a short tile fails the image check.
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    return bytes;
 }
 
 bool isDecimal(std::string_view text) {

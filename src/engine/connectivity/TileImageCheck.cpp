@@ -15,32 +15,33 @@ std::uint32_t bigEndian16(std::string_view b, std::size_t at) {
     return (u(0) << 8) | u(1);
 }
 
-bool saneSize(std::uint32_t width, std::uint32_t height) {
-    return width > 0 && height > 0 && width <= kMaxTileImageSide && height <= kMaxTileImageSide;
+std::optional<TileImageSize> saneSize(std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0 || width > kMaxTileImageSide || height > kMaxTileImageSide) return std::nullopt;
+    return TileImageSize{width, height};
 }
 
 // Walks the chunk list: IHDR first with sane dimensions, at least one IDAT, and IEND as the
 // last chunk with every length inside the buffer.
-bool isCompletePng(std::string_view b) {
+std::optional<TileImageSize> completePngSize(std::string_view b) {
     static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() < 8 || std::memcmp(b.data(), signature, 8) != 0) return false;
+    if (b.size() < 8 || std::memcmp(b.data(), signature, 8) != 0) return std::nullopt;
     std::size_t at = 8;
-    bool first = true;
+    std::optional<TileImageSize> size;
     bool sawData = false;
     while (at + 12 <= b.size()) {
         std::uint32_t length = bigEndian32(b, at);
         std::string_view type = b.substr(at + 4, 4);
-        if (length > b.size() - at - 12) return false;
-        if (first) {
-            if (type != "IHDR" || length != 13) return false;
-            if (!saneSize(bigEndian32(b, at + 8), bigEndian32(b, at + 12))) return false;
-            first = false;
+        if (length > b.size() - at - 12) return std::nullopt;
+        if (!size) {
+            if (type != "IHDR" || length != 13) return std::nullopt;
+            size = saneSize(bigEndian32(b, at + 8), bigEndian32(b, at + 12));
+            if (!size) return std::nullopt;
         }
         if (type == "IDAT") sawData = true;
         at += 12 + length;
-        if (type == "IEND") return sawData;
+        if (type == "IEND") return sawData ? size : std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool isStartOfFrame(unsigned char marker) {
@@ -49,41 +50,48 @@ bool isStartOfFrame(unsigned char marker) {
 
 // Walks the marker segments up to the start of scan, reads the frame size, then requires
 // the end-of-image marker at the end of the buffer (entropy-coded data has no lengths).
-bool isCompleteJpeg(std::string_view b) {
+std::optional<TileImageSize> completeJpegSize(std::string_view b) {
     if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF || static_cast<unsigned char>(b[1]) != 0xD8) {
-        return false;
+        return std::nullopt;
     }
     std::size_t at = 2;
-    bool sawFrame = false;
+    std::optional<TileImageSize> size;
     while (at + 4 <= b.size()) {
-        if (static_cast<unsigned char>(b[at]) != 0xFF) return false;
+        if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
         unsigned char marker = static_cast<unsigned char>(b[at + 1]);
         if (marker == 0xFF) {  // fill byte
             ++at;
             continue;
         }
         std::uint32_t length = bigEndian16(b, at + 2);
-        if (length < 2 || at + 2 + length > b.size()) return false;
+        if (length < 2 || at + 2 + length > b.size()) return std::nullopt;
         if (isStartOfFrame(marker)) {
-            if (length < 7) return false;
-            if (!saneSize(bigEndian16(b, at + 7), bigEndian16(b, at + 5))) return false;
-            sawFrame = true;
+            if (length < 7) return std::nullopt;
+            const auto frame = saneSize(bigEndian16(b, at + 7), bigEndian16(b, at + 5));
+            if (!frame) return std::nullopt;
+            if (!size) size = frame;
         }
         if (marker == 0xDA) {
             std::size_t end = b.size();
             while (end > at && static_cast<unsigned char>(b[end - 1]) == 0x00) --end;  // padding
-            return sawFrame && end >= at + 2 + length + 2 && static_cast<unsigned char>(b[end - 2]) == 0xFF &&
-                   static_cast<unsigned char>(b[end - 1]) == 0xD9;
+            const bool complete = end >= at + 2 + length + 2 && static_cast<unsigned char>(b[end - 2]) == 0xFF &&
+                                  static_cast<unsigned char>(b[end - 1]) == 0xD9;
+            return complete ? size : std::nullopt;
         }
         at += 2 + length;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
 bool isWellFormedTileImage(std::string_view bytes) {
-    return isCompletePng(bytes) || isCompleteJpeg(bytes);
+    return wellFormedTileImageSize(bytes).has_value();
+}
+
+std::optional<TileImageSize> wellFormedTileImageSize(std::string_view bytes) {
+    if (auto size = completePngSize(bytes)) return size;
+    return completeJpegSize(bytes);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -14,5 +15,14 @@ inline constexpr std::uint32_t kMaxTileImageSide = 4096;
 /// checked, so a truncated download, an HTML error page or an empty body are refused.
 /// Only such images are worth keeping as tiles.
 bool isWellFormedTileImage(std::string_view bytes);
+
+/// A tile image's size in pixels, as its header gives it.
+struct TileImageSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+/// The size of a well-formed tile image (`isWellFormedTileImage`), read without decoding it;
+/// none for anything else.
+std::optional<TileImageSize> wellFormedTileImageSize(std::string_view bytes);
 
 }  // namespace engine

@@ -57,8 +57,14 @@ platform::Result<void> KZJLoadTileOperation::load(const std::string& folder, con
     if (!environment_.loader) {
         return platform::Error{kTileLoaderErrorDomain, kTileErrorNoAddress, "No tile loader."};
     }
+    const bool parent = entry.position.Z < object_.position.Z;
+    // An over-zoomed tile cut before is kept as any tile is: neither its parent is loaded nor
+    // the cut made again.
+    if (parent && environment_.cache && entry.version &&
+        environment_.cache->isTileWithName(folder, object_.position, entry.version))
+        return {};
     auto loaded = environment_.loader->loadTile(folder, entry.position, entry.version, entry.url);
-    if (!loaded || entry.position.Z >= object_.position.Z) return loaded;
+    if (!loaded || !parent) return loaded;
     // The entry is the parent of an over-zoomed tile: the requested tile is cut out of it.
     if (!environment_.cache || !entry.version) {
         return platform::Error{kTileLoaderErrorDomain, kTileErrorNotKept, "The over-zoomed tile could not be kept."};

@@ -231,6 +231,7 @@ void KZJLoopingController::showLoopFrame(std::uint32_t next) {
     }
     setState(kWaitingForTiles);
     waitingFrame_ = next;
+    waitFailure_.reset();
     requestMissingTiles(next);
     if (pending_.empty()) finishWaiting();
     answerScreenshotQuery();
@@ -257,6 +258,8 @@ void KZJLoopingController::finishWaiting() {
         return;
     }
     // The service could not give the whole frame: pass over it rather than show it blank.
+    platform::log("LOOPING: frame " + std::to_string(waitingFrame_) + " passed over: " +
+                  (waitFailure_ ? waitFailure_->description : std::string("not every tile of it is in the cache.")));
     currentLoopIndex_ = waitingFrame_;
     scheduleNextStep();
 }
@@ -271,19 +274,20 @@ void KZJLoopingController::redrawTilesView() {
 }
 
 void KZJLoopingController::loadingDidSucceed(const TileRequest& request) {
-    reported(request, true);
+    reported(request, true, nullptr);
 }
-void KZJLoopingController::loadingDidFail(const TileRequest& request, const platform::Error&) {
-    reported(request, false);
+void KZJLoopingController::loadingDidFail(const TileRequest& request, const platform::Error& error) {
+    reported(request, false, &error);
 }
 void KZJLoopingController::loadingDidCancel(const TileRequest& request) {
-    reported(request, false);
+    reported(request, false, nullptr);
 }
 
-void KZJLoopingController::reported(const TileRequest& request, bool succeeded) {
+void KZJLoopingController::reported(const TileRequest& request, bool succeeded, const platform::Error* failure) {
     if (request.mapArea || cleanedUp_) return;  // the overlay view's draw request
     const auto& p = request.position;
     if (pending_.erase({p.X, p.Y, p.Z, p.loopIndex}) == 0) return;
+    if (failure && !waitFailure_) waitFailure_ = *failure;
     auto holder = holder_.lock();
     if (succeeded && holder && currentLayer_->layers().size() > 1 &&
         holder->dataSource()->isAllImagesForTileWithPosition(p)) {

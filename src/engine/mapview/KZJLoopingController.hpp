@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -26,8 +27,9 @@ class KZJTilesOverlayView;
 /// A frame is shown only once every tile of it is in the cache: a step whose frame is
 /// missing tiles asks for them and waits; when all have reported and some are still
 /// missing (the service failed), the loop passes over that frame instead of showing a
-/// blank or half-drawn one. Steps are timers of the main run loop and load outcomes arrive
-/// on the main thread, so everything here runs on the main thread.
+/// blank or half-drawn one, and logs why (the first failure of its tiles). Steps are timers
+/// of the main run loop and load outcomes arrive on the main thread, so everything here runs
+/// on the main thread.
 class KZJLoopingController : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJLoopingController> {
 public:
     static constexpr double kFrameDelay = 0.2;
@@ -76,7 +78,8 @@ private:
     using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::uint32_t>;
     KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer, const std::shared_ptr<KZJTilesOverlayView>& holder);
     void scheduleNextStep();
-    void reported(const TileRequest& request, bool succeeded);
+    /// `failure`: why the tile did not load, when it failed (not when it was cancelled).
+    void reported(const TileRequest& request, bool succeeded, const platform::Error* failure);
     void finishWaiting();
     void showFrame(std::uint32_t loopIndex);
     /// When the map asked for a screenshot: clears the question and posts "gDidUpdateTiles".
@@ -107,6 +110,9 @@ private:
     /// activity indicator.
     const KZJSettings* engine_ = nullptr;
     std::set<Key> pending_;
+    /// The first reason a tile of the waiting frame did not load: told when the loop passes
+    /// over that frame.
+    std::optional<platform::Error> waitFailure_;
     platform::TimerId stepTimer_ = 0;
     platform::TimerId refreshTimer_ = 0;
     bool started_ = false;  // the first pass started the steps

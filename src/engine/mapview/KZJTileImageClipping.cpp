@@ -1,10 +1,11 @@
 #include "engine/mapview/KZJTileImageClipping.hpp"
 
+#include <cairo.h>
+
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/TileLoader.hpp"
 #include "engine/foundation/layers/KZJLayer.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
-#include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
 #include "engine/mapview/TilePng.hpp"
 #include "platform/ui/Image.hpp"
@@ -30,11 +31,20 @@ std::shared_ptr<platform::ui::Image> KZJTileImageClipping::clip(const platform::
     const std::uint32_t n = KZJUtil::pow2(static_cast<unsigned>(target.Z - source.Z));
     const std::uint32_t column = static_cast<std::uint32_t>(target.X) % n;
     const std::uint32_t row = n - (static_cast<std::uint32_t>(target.Y) % n) - 1;  // bitmap rows from the top
-    auto part = newPartOfImage(image, column, row, n);
-    if (!part) return nullptr;
-    // Scaled to the parent's pixels: redrawing at the screen's scale would make four times
-    // the pixels of a tile that carries no more detail than its parent's quarter.
-    return KZJUtilUI::imageWithSizeSizeScale(part, image.size(), image.scale());
+    // The part drawn straight from the parent, at the parent's pixels: redrawing at the
+    // screen's scale would make four times the pixels of a tile that carries no more detail
+    // than its parent's quarter. One surface rather than a copy of the part and then its
+    // enlargement, as a tile's pixels are a quarter of a megabyte (docs/arch/map.md). The edge
+    // pixels blend in the parent's pixels beyond the part, so neighbouring tiles meet as the
+    // parent's pixels do.
+    const double partWidth = image.pixelWidth() / static_cast<double>(n);
+    const double partHeight = image.pixelHeight() / static_cast<double>(n);
+    return platform::ui::Image::draw(image.size(), image.scale(), [&](cairo_t* cr) {
+        cairo_scale(cr, n / image.scale(), n / image.scale());
+        cairo_set_source_surface(cr, image.surface(), -partWidth * column, -partHeight * row);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+    });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/connectivity/KZJCache.hpp"
+#include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/connectivity/TileLoader.hpp"
 #include "engine/context/KZJEngineContext.hpp"
 #include "engine/datasources/KZJDataProvider.hpp"
@@ -307,34 +308,45 @@ bool KZJTilesDataSource::isAnyImageForTileWithPosition(const KZJTilePosition& po
 
 void KZJTilesDataSource::mergeTilesForTileWithPosition(const KZJTilePosition& position) {
     platform::checkMainThread("KZJTilesDataSource::mergeTilesForTileWithPosition");
-    struct Piece {
-        std::shared_ptr<platform::ui::Image> image;
-        double alpha;
-    };
-    std::vector<Piece> pieces;
     const auto& sublayers = currentLayer_->layers();
-    for (auto it = sublayers.rbegin(); it != sublayers.rend(); ++it) {
-        if (!*it) continue;
-        auto image = imageForLayer(**it, position);
-        if (!image) continue;
-        pieces.push_back({image, 1.0 - std::min<std::uint32_t>((*it)->transparency(), 100) / 100.0});
+    std::vector<std::optional<std::string>> tiles;
+    for (const auto& sublayer : sublayers) {
+        tiles.push_back(sublayer ? cache().tileWithName(sublayer->cacheName(), position,
+                                                        getVersionForLayer(*sublayer, position.loopIndex))
+                                 : std::nullopt);
     }
-    if (pieces.empty()) return;
-    const platform::ui::Size size = pieces.back().image->size();
-    auto composite = platform::ui::Image::draw(size, 1, [&](cairo_t* cr) {
-        // Each piece at its own size, faded straight onto the composite: drawing it through
-        // `drawInRect` with an alpha first copied it into a group surface of its own.
-        for (const auto& piece : pieces) {
-            cairo_save(cr);
-            cairo_scale(cr, 1 / piece.image->scale(), 1 / piece.image->scale());
-            cairo_set_source_surface(cr, piece.image->surface(), 0, 0);
-            cairo_paint_with_alpha(cr, piece.alpha);
-            cairo_restore(cr);
+    // The first sublayer whose tile decodes lies on top, and its size is the composite's:
+    // read from its header, so that no more than two tiles' pixels (the composite's and the
+    // one being drawn) are held at once. Each tile's pixels are a quarter of a megabyte, and
+    // an allocator that holds more at once gives them back to the system after every
+    // composite, to fault them in again, page by page, for the next.
+    for (std::size_t top = 0; top < sublayers.size(); ++top) {
+        const auto size = tiles[top] ? wellFormedTileImageSize(*tiles[top]) : std::nullopt;
+        if (!size) continue;
+        bool topDrawn = false;
+        const platform::ui::Size pixels{static_cast<double>(size->width), static_cast<double>(size->height)};
+        auto composite = platform::ui::Image::draw(pixels, 1, [&](cairo_t* cr) {
+            // Each piece at its own size, faded straight onto the composite: drawing it
+            // through `drawInRect` with an alpha first copied it into a group surface of its own.
+            for (std::size_t i = sublayers.size(); i-- > top;) {
+                auto piece = tiles[i] ? platform::ui::Image::fromData(*tiles[i]).valueOr(nullptr) : nullptr;
+                if (!piece) continue;
+                cairo_save(cr);
+                cairo_scale(cr, 1 / piece->scale(), 1 / piece->scale());
+                cairo_set_source_surface(cr, piece->surface(), 0, 0);
+                cairo_paint_with_alpha(cr, 1.0 - std::min<std::uint32_t>(sublayers[i]->transparency(), 100) / 100.0);
+                cairo_restore(cr);
+                topDrawn = i == top;
+            }
+        });
+        // A top tile that does not decode leaves the top to the next sublayer's.
+        if (!topDrawn) continue;
+        if (composite) {
+            cache().setTileWithName(currentLayer_->cacheName(), position, versionForLoopIndex(position.loopIndex),
+                                    encodeTilePng(*composite));
         }
-    });
-    if (!composite) return;
-    cache().setTileWithName(currentLayer_->cacheName(), position, versionForLoopIndex(position.loopIndex),
-                            encodeTilePng(*composite));
+        return;
+    }
 }
 
 // MARK: - Requests
@@ -370,11 +382,11 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
         answered =
             TileOutcome::failed(request, kTileErrorNoAddress, "No sublayer has a version and an address for the tile.");
     }
-    if (!downloads.empty()) {
-        std::shared_ptr<KZJTilesLoadingProtocol> delegate;
-        if (!answered) delegate = shared_from_this();
-        requests_->pushOperation(std::make_shared<KZJLoadTileOperation>(std::move(downloads), std::move(delegate),
-                                                                        request, environment_.download));
+    if (!downloads.empty() && !answered) {
+        load(request, std::move(downloads));
+    } else if (!downloads.empty()) {
+        requests_->pushOperation(
+            std::make_shared<KZJLoadTileOperation>(std::move(downloads), nullptr, request, environment_.download));
     }
     if (answered) {
         std::weak_ptr<KZJTilesDataSource> weak = weak_from_this();
@@ -382,6 +394,54 @@ void KZJTilesDataSource::loadImagesForTileWithPosition(const TileRequest& reques
             if (auto self = weak.lock()) self->loadingDidFinish(outcome);
         });
     }
+}
+
+// One load and the requests that wait for it: the load's delegate, told on the main thread.
+class KZJTilesDataSource::SharedLoad : public KZJTilesLoadingProtocol {
+public:
+    SharedLoad(std::shared_ptr<KZJTilesDataSource> source, KZJTileDownloadList downloads, const TileRequest& first)
+        : source_(std::move(source)), downloads_(std::move(downloads)), requests_{first} {}
+    const KZJTileDownloadList& downloads() const { return downloads_; }
+    void add(const TileRequest& request) { requests_.push_back(request); }
+
+    void loadingDidSucceed(const TileRequest& loaded) override {
+        for (const auto& request : finished(loaded)) source_->loadingDidSucceed(request);
+    }
+    void loadingDidFail(const TileRequest& loaded, const platform::Error& error) override {
+        for (const auto& request : finished(loaded)) source_->loadingDidFail(request, error);
+    }
+    void loadingDidCancel(const TileRequest& loaded) override {
+        for (const auto& request : finished(loaded)) source_->loadingDidCancel(request);
+    }
+
+private:
+    // A request that comes after this point loads the tile anew.
+    std::vector<TileRequest> finished(const TileRequest& loaded) {
+        auto& loads = source_->loads_;
+        if (auto it = loads.find(loaded.position); it != loads.end() && it->second.lock().get() == this)
+            loads.erase(it);
+        return std::move(requests_);
+    }
+
+    std::shared_ptr<KZJTilesDataSource> source_;
+    const KZJTileDownloadList downloads_;
+    std::vector<TileRequest> requests_;
+};
+
+void KZJTilesDataSource::load(const TileRequest& request, KZJTileDownloadList downloads) {
+    // A tile asked for again while its load waits or runs (the map asks on each redraw until
+    // the tile is in, the loop may ask for the same tile) is loaded once, and an over-zoomed
+    // tile cut once, however many requests share it; each hears the one outcome.
+    if (auto it = loads_.find(request.position); it != loads_.end()) {
+        if (auto under = it->second.lock(); under && under->downloads() == downloads) {
+            under->add(request);
+            return;
+        }
+    }
+    auto shared = std::make_shared<SharedLoad>(shared_from_this(), downloads, request);
+    loads_[request.position] = shared;
+    requests_->pushOperation(std::make_shared<KZJLoadTileOperation>(std::move(downloads), std::move(shared), request,
+                                                                    environment_.download));
 }
 
 // The outcomes of the source's loads, on the main thread: each goes to the drawer of the moment.

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/foundation/geometry/KZJTilePosition.hpp"
@@ -37,8 +38,10 @@ class KZJSettings;
 /// the source takes what the load needs then (per sublayer the tile or its over-zoom parent,
 /// the frame's version and the address) into one operation on its LIFO request stack, and
 /// the operation posts one `TileOutcome` to the main loop, which the source passes to the
-/// drawer of the moment. A request that loads nothing fails at once, also through the main
-/// loop.
+/// drawer of the moment. A request for a tile whose load waits or runs with the same inputs
+/// joins that load and hears its outcome, so a tile is loaded, and an over-zoomed tile cut,
+/// once however many requests share it. A request that loads nothing fails at once, also
+/// through the main loop.
 ///
 /// The map's tile workers read the cache through it and the timeline is merged on the
 /// providers' threads, so the timeline sits under one plain lock, held only around it:
@@ -112,6 +115,9 @@ private:
     KZJTilesDataSource(std::shared_ptr<KZJMultiLayer> layer, Environment environment);
     void start();
     std::vector<std::shared_ptr<KZJLayer>> providedSublayers() const;
+    class SharedLoad;
+    /// Queues the load of the request's tile, or joins the load of it that waits or runs.
+    void load(const TileRequest& request, KZJTileDownloadList downloads);
     std::optional<std::string> versionForLayerLocked(const std::string& layerId, std::size_t loopIndex) const;
 
     // Set before the data source is shared, then only read.
@@ -122,6 +128,10 @@ private:
 
     // Main thread.
     std::weak_ptr<KZJTilesLoadingProtocol> drawerDelegate_;
+    /// Loads that wait or run, by the tile they load (frame included), with their requests.
+    /// Each is owned by its operation and its posted outcome, and holds the source: an
+    /// outcome dropped unheard (a main loop that ends first) lets both go.
+    std::unordered_map<KZJTilePosition, std::weak_ptr<SharedLoad>> loads_;
 
     mutable std::mutex mutex_;
     // Under mutex_.

@@ -265,7 +265,11 @@ void KZJTilesOverlayView::loadingDidSucceed(const TileRequest& request) {
     setNeedsDisplayInMapRect(area.mapRect, area.zoomScale);
 }
 
-void KZJTilesOverlayView::loadingDidFail(const TileRequest& request, const platform::Error&) {
+// The tile loader logs a download's own faults; this line says which tile of the map stays
+// blank for it, and every other reason (no provider yet, no address, a cut not kept).
+void KZJTilesOverlayView::loadingDidFail(const TileRequest& request, const platform::Error& error) {
+    if (request.mapArea)
+        platform::log("TILES: map tile not drawn, " + request.position.description() + ": " + error.description);
     unfinished(request);
 }
 void KZJTilesOverlayView::loadingDidCancel(const TileRequest& request) {

@@ -31,7 +31,8 @@ class KZJTilesOverlay;
 /// of the visible rect; a missing tile's request is made there and handed to the main
 /// thread, where everything else runs and the outcomes arrive. A failed or cancelled load is
 /// not asked for again at once (the source reports failures at once, so that would spin):
-/// the tile is marked and asked for again when a later visible-area pass sees it.
+/// the tile is marked and asked for again when a later visible-area pass sees it. A failure
+/// is logged with its reason.
 class KZJTilesOverlayView : public platform::map::OverlayView, public KZJTilesLoadingProtocol {
 public:
     static std::shared_ptr<KZJTilesOverlayView> create(const std::shared_ptr<KZJTilesOverlay>& overlay,

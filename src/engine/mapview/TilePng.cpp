@@ -7,6 +7,9 @@
 
 #include <array>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -37,6 +40,75 @@ const Unpremultiply& unpremultiplyTable() {
     return *table;
 }
 
+// The encoder's working memory, kept by each thread for its next tile: deflate's window,
+// hash chains and pending buffer come to a quarter of a megabyte a tile, and freed at once
+// they went back to the system and were faulted in again, page by page, for the next tile.
+// A thread keeps at most one encoder's blocks (about 300 KB; the shared pool's threads that
+// cut tiles and the main thread, which composites). Keeping a block never allocates, as
+// libpng's free function must not fail.
+class EncoderMemory {
+public:
+    static EncoderMemory& ofThisThread() {
+        thread_local EncoderMemory memory;
+        return memory;
+    }
+    EncoderMemory() { kept_.reserve(kMaxKeptBlocks); }
+    ~EncoderMemory() {
+        for (const Block& block : kept_) std::free(block.start);
+    }
+    EncoderMemory(const EncoderMemory&) = delete;
+    EncoderMemory& operator=(const EncoderMemory&) = delete;
+
+    void* take(std::size_t size) {
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->size != size) continue;
+            void* start = it->start;
+            keptBytes_ -= size;
+            kept_.erase(it);
+            return dataOf(start);
+        }
+        void* start = std::malloc(kHeader + size);
+        if (!start) return nullptr;
+        std::memcpy(start, &size, sizeof size);
+        return dataOf(start);
+    }
+    void give(void* data) {
+        if (!data) return;
+        void* start = static_cast<unsigned char*>(data) - kHeader;
+        std::size_t size = 0;
+        std::memcpy(&size, start, sizeof size);
+        if (kept_.size() < kMaxKeptBlocks && keptBytes_ + size <= kMaxKeptBytes) {
+            kept_.push_back({start, size});
+            keptBytes_ += size;
+            return;
+        }
+        std::free(start);
+    }
+
+private:
+    struct Block {
+        void* start;
+        std::size_t size;
+    };
+    // Room for the block's size, keeping the data aligned as malloc's.
+    static constexpr std::size_t kHeader = alignof(std::max_align_t);
+    // One encoder's blocks, with room to spare.
+    static constexpr std::size_t kMaxKeptBytes = std::size_t{512} << 10;
+    static constexpr std::size_t kMaxKeptBlocks = 32;
+    static void* dataOf(void* start) { return static_cast<unsigned char*>(start) + kHeader; }
+
+    std::vector<Block> kept_;
+    std::size_t keptBytes_ = 0;
+};
+
+png_voidp takeMemory(png_structp png, png_alloc_size_t size) {
+    return static_cast<EncoderMemory*>(png_get_mem_ptr(png))->take(size);
+}
+
+void giveMemory(png_structp png, png_voidp data) {
+    static_cast<EncoderMemory*>(png_get_mem_ptr(png))->give(data);
+}
+
 }  // namespace
 
 std::string encodeTilePng(const platform::ui::Image& image) {
@@ -55,7 +127,8 @@ std::string encodeTilePng(const platform::ui::Image& image) {
     const Unpremultiply& straight = unpremultiplyTable();
     std::vector<png_byte> rgba(static_cast<std::size_t>(width) * 4);
     std::string encoded;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                                &EncoderMemory::ofThisThread(), takeMemory, giveMemory);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {

@@ -13,6 +13,7 @@
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/ResourceLoader.hpp"
+#include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
 
@@ -98,7 +99,13 @@ TEST_F(KZJCacheTest, ImageCheckRefusesForgedDimensions) {
     std::string huge = png_;
     huge[16] = '\x7F';  // width far beyond any tile
     EXPECT_FALSE(engine::isWellFormedTileImage(huge));
+    EXPECT_FALSE(engine::wellFormedTileImageSize(huge));
     EXPECT_TRUE(engine::isWellFormedTileImage(png_));
+    const auto size = engine::wellFormedTileImageSize(png_);
+    auto decoded = platform::ui::Image::fromData(png_).valueOr(nullptr);
+    ASSERT_TRUE(size && decoded);
+    EXPECT_EQ(static_cast<int>(size->width), decoded->pixelWidth());
+    EXPECT_EQ(static_cast<int>(size->height), decoded->pixelHeight());
 }
 
 TEST_F(KZJCacheTest, UnreadableFileIsNoTile) {

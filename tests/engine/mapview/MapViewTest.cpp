@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -25,6 +26,8 @@
 #include "engine/mapview/KZJTilesOverlayView.hpp"
 #include "engine/mapview/MapViewController.hpp"
 #include "engine/mapview/TapGestureDelegate.hpp"
+#include "platform/foundation/Log.hpp"
+#include "platform/foundation/MainThread.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/Screen.hpp"
@@ -39,7 +42,7 @@ const std::vector<std::string> kFrames = {"20261212100000", "20261212101000", "2
                                           "20261212104000"};
 
 // Sublayer "top" is solid red, "bottom" solid blue. While held, tiles are answered only once
-// released.
+// released; with a refusal set, every tile is answered with that status.
 struct ColourTileServer {
     testing_support::LoopbackServer server;
     std::string red = tile_test::solidPng(1, 0, 0);
@@ -47,11 +50,16 @@ struct ColourTileServer {
     std::mutex mutex;
     std::condition_variable released;
     bool held = false;
+    std::atomic<int> refusal{0};
     ColourTileServer() {
         server.server.Get(R"(/tile/(\w+)/.*)", [this](const httplib::Request& request, httplib::Response& response) {
             {
                 std::unique_lock lock(mutex);
                 released.wait(lock, [&] { return !held; });
+            }
+            if (const int status = refusal) {
+                response.status = status;
+                return;
             }
             response.set_content(request.matches[1] == "top" ? red : blue, "image/png");
         });
@@ -68,6 +76,20 @@ struct ColourTileServer {
             held = false;
         }
         released.notify_all();
+    }
+};
+
+// The lines logged on the main thread, where the drawers log: the tile workers log beside
+// them, and only the main thread reads these.
+struct MainThreadLog {
+    std::vector<std::string> lines;
+    platform::LogSink previous = platform::setLogSink([this](std::string_view line) {
+        if (platform::isMainThread()) lines.emplace_back(line);
+    });
+    ~MainThreadLog() { platform::setLogSink(std::move(previous)); }
+    bool told(std::string_view start, std::string_view end) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.starts_with(start) && line.ends_with(end); });
     }
 };
 
@@ -425,6 +447,28 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     // Only the newest frame (drawn before the service went away) is ever shown.
     ASSERT_FALSE(frames.empty());
     for (auto frame : frames) EXPECT_EQ(frame, 4u);
+}
+
+// The drawers say why a tile stays blank: the map's tile and the frame the loop passes over,
+// each with the reason its load failed.
+TEST_F(MapViewTest, TheTileDrawersLogWhyATileDidNotCome) {
+    MainThreadLog log;
+    const std::string refused = ": The tile service answered with status 503.";
+    server_.refusal = 503;
+    selectLayer();
+    map_->layoutIfNeeded();
+    EXPECT_TRUE(runUntil([&] { return log.told("TILES: map tile not drawn, Tile position = (", refused); }));
+
+    settings().runtimeState().isLoopingPlay = true;
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                               &settings(), true);
+    auto controller = map_->tilesOverlayView()->loopingController();
+    ASSERT_TRUE(controller);
+    for (int i = 0; i < 100 && !log.told("LOOPING: frame ", " passed over" + refused); ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
+    }
+    EXPECT_TRUE(log.told("LOOPING: frame ", " passed over" + refused));
 }
 
 TEST_F(MapViewTest, AScreenshotQueryIsAnsweredByALoopStepThatWaitsForTiles) {

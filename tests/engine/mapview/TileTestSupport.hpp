@@ -91,7 +91,8 @@ inline std::string solidPng(double r, double g, double b, double a = 1) {
 }
 
 /// A loopback tile server: /tile/<layer>/<version>/<z>/<x>/<y>.png answers `png`, or the
-/// status in `status` when it is not 200; every request is counted.
+/// status in `status` when it is not 200; every request is counted. While held, requests are
+/// answered only once released.
 struct TileServer {
     testing_support::LoopbackServer server;
     std::atomic<int> requests{0};
@@ -100,6 +101,9 @@ struct TileServer {
     std::string body;  // when set, answered instead of the PNG
     std::mutex pathsMutex;
     std::vector<std::string> paths;
+    std::mutex holdMutex;
+    std::condition_variable released;
+    bool held = false;
 
     TileServer() {
         server.server.Get(R"(/tile/.*)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -108,13 +112,29 @@ struct TileServer {
                 std::lock_guard lock(pathsMutex);
                 paths.push_back(request.path);
             }
+            {
+                std::unique_lock lock(holdMutex);
+                released.wait(lock, [&] { return !held; });
+            }
             response.status = status;
             if (status == 200)
                 response.set_content(body.empty() ? png : body, body.empty() ? "image/png" : "text/html");
         });
         server.start();
     }
+    ~TileServer() { release(); }
     std::string base() const { return server.baseUrl(); }
+    void hold() {
+        std::lock_guard lock(holdMutex);
+        held = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(holdMutex);
+            held = false;
+        }
+        released.notify_all();
+    }
 };
 
 }  // namespace tile_test

@@ -162,6 +162,47 @@ TEST_F(TilesDataSourceTest, EveryRequestHearsExactlyOneOutcome) {
     EXPECT_EQ(server_.requests, 2);
 }
 
+// Requests that share a tile share its load: the map redraws and the loop asks again while a
+// tile loads, and each request had its own load, which fetched the parent again and cut the
+// tile again. A tile cut before is not cut again, from whatever parent the cache holds now.
+TEST_F(TilesDataSourceTest, ATileIsLoadedAndCutOnceHoweverManyRequestsShareIt) {
+    server_.png = tile_test::quadrantPng();
+    provider_->versions = {{"A", {"1"}}};
+    provider_->maxZoom = {{"A", 10}};
+    auto a = tile_test::sublayer("A");
+    auto source = make({a});
+    const KZJTilePosition parent{75, 50, 10, 0}, northWest{300, 203, 12, 0};
+    const TileRequest requests[] = {TileRequest::forTile(northWest),
+                                    TileRequest::forMapArea({{{0, 0}, {256, 256}}, 12}, northWest),
+                                    TileRequest::forTile(northWest)};
+    server_.hold();
+    for (const auto& request : requests) source->loadImagesForTileWithPosition(request);
+    ASSERT_TRUE(runUntil([&] { return server_.requests == 1; }));
+    const auto& stack = source->requests();
+    EXPECT_EQ(stack->concurrentOperations() + stack->operations().size(), 1u) << "one load for the three requests";
+    server_.release();
+    ASSERT_TRUE(recorder_->waitFor(3));
+    source->waitUntilRequestsFinished();
+    auto events = recorder_->events();
+    ASSERT_EQ(events.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(events[i].kind, "succeed") << i;
+        EXPECT_EQ(events[i].request, requests[i]) << i;
+    }
+    EXPECT_EQ(server_.requests, 1);
+
+    // Another parent in the cache now: a cut would make the tile blue.
+    ASSERT_TRUE(cache_->setTileWithName("A", parent, "1", tile_test::solidPng(0, 0, 1)));
+    source->loadImagesForTileWithPosition(requests[0]);
+    ASSERT_TRUE(recorder_->waitFor(4));
+    source->waitUntilRequestsFinished();
+    EXPECT_EQ(recorder_->events().back().kind, "succeed");
+    auto tile = source->imageForLayer(*a, northWest);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0)) << "cut again";
+    EXPECT_EQ(server_.requests, 1);
+}
+
 // A failed request tells its drawer why, on the main thread, whatever went wrong: the
 // service's status for a direct tile and for an over-zoomed tile's parent alike.
 TEST_F(TilesDataSourceTest, AFailureTellsItsReasonOnTheMainThread) {
@@ -251,6 +292,11 @@ TEST_F(TilesDataSourceTest, CutsADeeperTileOutOfACachedComposite) {
     EXPECT_EQ(nw->pixelWidth(), 256);
     EXPECT_EQ(nw->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0));
     EXPECT_EQ(se->pixel(128, 128), platform::ui::Color::rgba(1, 1, 0));
+    // Twenty levels down, a part far smaller than one of the parent's pixels: that pixel's colour.
+    const KZJTilePosition deep{75 << 20, (51 << 20) - 1, 30, 0};
+    auto deepest = clipping.clippedImageFromSrcTilePos(parent, deep).valueOr(nullptr);
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(deepest->pixel(128, 128), platform::ui::Color::rgba(1, 0, 0));
     EXPECT_FALSE(source->isImageForTileWithPosition(northWest));
     const auto notBelow = clipping.clippedImageFromSrcTilePos(parent, parent);
     ASSERT_TRUE(notBelow) << "the composite is there";

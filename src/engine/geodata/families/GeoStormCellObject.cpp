@@ -93,7 +93,8 @@ const GeoFieldTable<GeoStormCellObject>& GeoStormCellObject::fieldRules() {
                            const std::string_view text = child.text();
                            cell.validTime_ = 0;
                            if (hasOffset(text))
-                               cell.validTime_ = timeWithOffset(text).value_or(0);
+                               cell.validTime_ = context.rememberedSeconds(
+                                   text, [](std::string_view time) { return timeWithOffset(time).value_or(0); });
                            else if (auto date = context.parseDate(text))
                                cell.validTime_ = platform::secondsSince1970(*date);
                        }),

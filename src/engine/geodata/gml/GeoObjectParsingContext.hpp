@@ -28,6 +28,17 @@ public:
         auto date = dateFormatter_->parse(key);
         return dates_.emplace(std::move(key), date).first->second;
     }
+    /// `read(text)`, a time in seconds since 1970 read without the formatter, remembered as
+    /// the formatter's readings are: a feed's features share a handful of times, and reading
+    /// one takes a third of its feature's time.
+    template <class Read>
+    double rememberedSeconds(std::string_view text, const Read& read) {
+        if (auto known = seconds_.find(text); known != seconds_.end()) return known->second;
+        if (seconds_.size() >= kRememberedDates) seconds_.clear();
+        const double seconds = read(text);
+        seconds_.emplace(std::string(text), seconds);
+        return seconds;
+    }
 
 private:
     static constexpr std::size_t kRememberedDates = 4096;
@@ -38,6 +49,7 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
     std::unordered_map<std::string, std::optional<platform::Date>, TextHash, std::equal_to<>> dates_;
+    std::unordered_map<std::string, double, TextHash, std::equal_to<>> seconds_;
 };
 
 }  // namespace engine
