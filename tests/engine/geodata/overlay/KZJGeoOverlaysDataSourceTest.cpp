@@ -4,8 +4,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
@@ -18,9 +20,12 @@
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "engine/geodata/overlay/KZJGeoOverlaysDataSource.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Application.hpp"
+#include "platform/ui/SystemIntents.hpp"
 #include "support/FixedZoomMap.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
@@ -361,6 +366,60 @@ TEST_F(GeoOverlaysDataSourceTest, TeardownEndsADownloadFromASlowFeatureServer) {
     }
     changed.notify_all();
     server.stop();
+}
+
+/// An app that holds the engine's feature overlays, as the weather map's screen does.
+class OverlaysApp : public platform::ui::ApplicationDelegate {
+public:
+    explicit OverlaysApp(std::unique_ptr<KZJGeoOverlaysDataSource> overlays) : overlays_(std::move(overlays)) {}
+    bool applicationDidFinishLaunchingWithOptions(platform::ui::Application&, const nlohmann::json&) override {
+        return true;
+    }
+
+private:
+    std::unique_ptr<KZJGeoOverlaysDataSource> overlays_;
+};
+
+// A feature download shows network activity from a worker. When a test's device ends with an
+// app still holding the overlays, the app goes first: the download ends, and its activity
+// with it, on the intents it began on, not on intents the device has already ended.
+TEST_F(GeoOverlaysDataSourceTest, AnAppsFeatureDownloadEndsBeforeItsDevicesIntentsDo) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    bool released = false;
+    testing_support::LoopbackServer server;
+    server.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        res.set_content("<gml:FeatureCollection/>", "text/xml");
+    });
+    server.start();
+    loadFrom(server.baseUrl());
+    auto indicator = std::make_shared<std::vector<bool>>();
+    {
+        platform::Device::Installed device;
+        // Made first, as at an app's start: the intents are made after it and end before it.
+        auto& application = platform::ui::Application::shared();
+        platform::ui::SystemIntents::shared().setObserver([indicator](const platform::ui::Intent& intent) {
+            if (intent.kind == "networkActivityIndicator") indicator->push_back(intent.details.value("visible", false));
+        });
+        dataSource_->addOverlay(overlay(2));
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return arrived > 0; }));
+        }
+        application.launch(std::make_shared<OverlaysApp>(std::move(dataSource_)));
+    }
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    server.stop();
+    EXPECT_EQ(*indicator, (std::vector<bool>{true, false}));
 }
 
 // A load queued on the main thread reads only what it took there; a newer version asked for
