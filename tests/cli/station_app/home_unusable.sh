@@ -43,12 +43,25 @@ done
 # A user the password database does not know, started without HOME, has no home at all: with
 # no data folder given the run ends at once, saying so, rather than writing relative to
 # wherever it stands. Only root can start a process as such a user.
+# That user may not reach the build (a checkout in root's home): it runs a copy of the app, and
+# of the leak suppressions the sanitized app reads, from a folder anyone can read.
 if [ "$(id -u)" -eq 0 ]; then
   uid=60000
   while getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
+  reachable="$(mktemp -d /tmp/station-app-unknown-user.XXXXXX)"
+  trap 'rm -rf "$reachable"' EXIT
+  chmod 755 "$reachable"
+  cp "$app" "$reachable/station-app"
+  leak_options="${LSAN_OPTIONS:-}"
+  if [[ "$leak_options" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$reachable/lsan.supp"
+    leak_options="${leak_options/${BASH_REMATCH[1]}/$reachable/lsan.supp}"
+  fi
+  chmod -R a+rX "$reachable"
   status=0
-  (cd "$work" && timeout 300 setpriv --reuid="$uid" --regid="$uid" --clear-groups env -u HOME -u XDG_DATA_HOME \
-    "$app" --script /dev/null) >"$work/dump-unknown.txt" 2>"$work/log-unknown.txt" || status=$?
+  (cd "$reachable" && timeout 300 setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    env -u HOME -u XDG_DATA_HOME LSAN_OPTIONS="$leak_options" \
+    "$reachable/station-app" --script /dev/null) >"$work/dump-unknown.txt" 2>"$work/log-unknown.txt" || status=$?
   said="station-app: no home folder: HOME is not an absolute path and the password database names none for this user"
   if [ "$status" -ne 1 ] || ! grep -qF "$said" "$work/log-unknown.txt"; then
     echo "an unknown user without HOME: station-app ended with $status and did not say why"
