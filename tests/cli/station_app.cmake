@@ -85,7 +85,7 @@ add_test(NAME station_app_screen_times
     -DAPP=$<TARGET_FILE:station-app>
     -DPYTHON=$<TARGET_FILE:Python3::Interpreter>
     -DSCREEN_TIMES=${CMAKE_SOURCE_DIR}/scripts/screen-times
-    -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/screen-times.txt
+    -DSCRIPTS_DIR=${CMAKE_SOURCE_DIR}/demo/scripts
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/screen_times.cmake)
 set_tests_properties(station_app_screen_times PROPERTIES TIMEOUT 600)
 

@@ -1,8 +1,13 @@
-# Runs scripts/screen-times on the runner under test: its script reaches every screen, and the
-# table has a row for each of the script's `drawn` lines. Times are the table's business, not
-# the test's.
-file(STRINGS ${SCRIPT} drawn_lines REGEX "^drawn ")
-list(LENGTH drawn_lines expected)
+# Runs scripts/screen-times on the runner under test: its scripts reach every screen (and each
+# map as the first of a run), and the table has a row for each of the scripts' `drawn` lines.
+# Times are the table's business, not the test's.
+file(GLOB scripts ${SCRIPTS_DIR}/screen-times*.txt)
+set(expected 0)
+foreach(script ${scripts})
+  file(STRINGS ${script} drawn_lines REGEX "^drawn ")
+  list(LENGTH drawn_lines count)
+  math(EXPR expected "${expected} + ${count}")
+endforeach()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env STATION_APP=${APP} ${PYTHON} ${SCREEN_TIMES}
   OUTPUT_VARIABLE table ERROR_VARIABLE log RESULT_VARIABLE status)
