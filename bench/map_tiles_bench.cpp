@@ -1,5 +1,6 @@
 // The map's tile pipeline: over-zoom cuts and three-sublayer composites against a bare
-// blit, a base-map tile from the vector resource, and the visible map from a cold cache.
+// blit, the base map's vector resource read and one of its tiles drawn, and the visible map
+// from a cold cache.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -17,6 +18,7 @@
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/mapview/KZJTileImageClipping.hpp"
 #include "engine/mapview/KZJTilesDataSource.hpp"
+#include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/map/BaseMap.hpp"
@@ -159,6 +161,19 @@ void BM_BareCairoCutAndBlit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareCairoCutAndBlit)->Unit(benchmark::kMillisecond);
+
+// Reading the bundle's base map: the first map of a run waits for it unless it was read
+// before, at idle.
+void BM_BaseMapLoad(benchmark::State& state) {
+    const auto path = platform::Bundle::main().pathForResource("basemap", "bin", "basemap");
+    if (!path) return state.SkipWithError("no base map resource");
+    for (auto _ : state) {
+        auto map = platform::map::BaseMap::fromFile(*path);
+        if (!map) return state.SkipWithError(map.error().description.c_str());
+        benchmark::DoNotOptimize(map);
+    }
+}
+BENCHMARK(BM_BaseMapLoad)->Unit(benchmark::kMillisecond);
 
 void BM_BaseMapTileZoom6(benchmark::State& state) {
     auto map = platform::map::BaseMap::shared();

@@ -25,6 +25,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/UserDefaults.hpp"
+#include "platform/map/BaseMap.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/push/DeviceToken.hpp"
@@ -333,6 +334,9 @@ void AppDelegate::appInitialized() {
     // Web pages (the menu's, the privacy policy, the team's) open in pages started now, once
     // the station has loaded, rather than beside the article pages prepared during the splash.
     context_->webPages()->keepReady();
+    // The maps' base map is read now, off the main thread, rather than when the first map
+    // screen is opened.
+    platform::map::BaseMap::prepareShared();
 }
 
 // Alerts.

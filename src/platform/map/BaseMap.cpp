@@ -7,10 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
-#include <sstream>
+#include <optional>
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/OperationQueue.hpp"
 #include "platform/map/MapGeometry.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -156,6 +157,61 @@ bool clipSegment(double ax, double ay, double bx, double by, const double clip[4
     return true;
 }
 
+/// Reads a resource, checking every count and point against the bytes left, and hands what
+/// it reads to `sink` (`layer`, `feature`, `ring` with its first point, then `point` for each
+/// other point). An error leaves the sink with what came before it.
+template <class Sink>
+std::optional<platform::Error> walk(std::string_view bytes, Sink& sink) {
+    using Kind = BaseMap::Kind;
+    using Class = BaseMap::Class;
+    Reader reader(bytes);
+    if (!reader.skipMagic()) return formatError("not a base map");
+    std::uint32_t layerCount;
+    if (!reader.u32(layerCount) || layerCount > 255) return formatError("bad layer count");
+    for (std::uint32_t l = 0; l < layerCount; ++l) {
+        std::uint8_t kind, klass, minZoom, maxZoom;
+        std::uint32_t featureCount;
+        if (!reader.u8(kind) || !reader.u8(klass) || !reader.u8(minZoom) || !reader.u8(maxZoom) ||
+            !reader.u32(featureCount)) {
+            return formatError("truncated layer header");
+        }
+        if (kind > 1 || klass > 5 || featureCount > kMaxCount || featureCount > reader.remaining() / 20) {
+            return formatError("bad layer header");
+        }
+        sink.layer(static_cast<Kind>(kind), static_cast<Class>(klass), minZoom, maxZoom, featureCount);
+        for (std::uint32_t f = 0; f < featureCount; ++f) {
+            std::array<std::int32_t, 4> box;
+            std::uint32_t ringCount;
+            if (!reader.i32(box[0]) || !reader.i32(box[1]) || !reader.i32(box[2]) || !reader.i32(box[3]) ||
+                !reader.u32(ringCount) || ringCount > reader.remaining() / 12) {
+                return formatError("truncated feature");
+            }
+            sink.feature(box, ringCount);
+            for (std::uint32_t r = 0; r < ringCount; ++r) {
+                std::uint32_t pointCount;
+                std::int32_t x, y;
+                if (!reader.u32(pointCount) || pointCount == 0 || pointCount > reader.remaining() / 2 + 1 ||
+                    !reader.i32(x) || !reader.i32(y)) {
+                    return formatError("truncated ring");
+                }
+                sink.ring(pointCount, x, y);
+                std::int64_t px = x, py = y;
+                for (std::uint32_t p = 1; p < pointCount; ++p) {
+                    std::int64_t dx, dy;
+                    if (!reader.zigzag(dx) || !reader.zigzag(dy)) return formatError("truncated points");
+                    px += dx;
+                    py += dy;
+                    if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) {
+                        return formatError("point out of range");
+                    }
+                    sink.point(static_cast<std::int32_t>(px), static_cast<std::int32_t>(py));
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<const BaseMap> BaseMap::shared() {
@@ -179,6 +235,10 @@ std::shared_ptr<const BaseMap> BaseMap::shared() {
     return map;
 }
 
+void BaseMap::prepareShared() {
+    platform::OperationQueue::global().addOperation([] { shared(); });
+}
+
 std::shared_ptr<const BaseMap> BaseMap::unavailable(platform::Error why) {
     auto map = std::make_shared<BaseMap>();
     map->loadError_ = std::move(why);
@@ -186,67 +246,55 @@ std::shared_ptr<const BaseMap> BaseMap::unavailable(platform::Error why) {
 }
 
 platform::Result<std::shared_ptr<const BaseMap>> BaseMap::fromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return formatError("cannot read " + path.filename().string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return fromData(std::move(bytes).str());
+    // Read at its size in one go: a stream copied into a growing string faulted in twice the
+    // resource's pages, one by one.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) return formatError("cannot read " + path.filename().string());
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.seekg(0) || !in.read(bytes.data(), size)) return formatError("cannot read " + path.filename().string());
+    return fromData(bytes);
 }
 
 platform::Result<std::shared_ptr<const BaseMap>> BaseMap::fromData(std::string_view bytes) {
-    Reader reader(bytes);
-    if (!reader.skipMagic()) return formatError("not a base map");
+    struct Counter {
+        std::size_t rings = 0, points = 0;
+        void layer(Kind, Class, int, int, std::uint32_t) {}
+        void feature(const std::array<std::int32_t, 4>&, std::uint32_t) {}
+        void ring(std::uint32_t pointCount, std::int32_t, std::int32_t) {
+            ++rings;
+            points += pointCount;
+        }
+        void point(std::int32_t, std::int32_t) {}
+    };
+    struct Filler {
+        BaseMap& map;
+        void layer(Kind kind, Class klass, int minZoom, int maxZoom, std::uint32_t featureCount) {
+            map.layers_.push_back({kind, klass, minZoom, maxZoom, {}});
+            map.layers_.back().features.reserve(featureCount);
+        }
+        void feature(const std::array<std::int32_t, 4>& box, std::uint32_t ringCount) {
+            map.layers_.back().features.push_back({box, static_cast<std::uint32_t>(map.rings_.size()), ringCount});
+        }
+        void ring(std::uint32_t pointCount, std::int32_t x, std::int32_t y) {
+            map.rings_.push_back({static_cast<std::uint32_t>(map.points_.size() / 2), pointCount});
+            point(x, y);
+        }
+        void point(std::int32_t x, std::int32_t y) {
+            map.points_.push_back(x);
+            map.points_.push_back(y);
+        }
+    };
+    // Counted first, so that each list is allocated once at its size: grown as it was read,
+    // the points' list copied itself into fresh pages again and again, and the first map of a
+    // run waited some 100 ms for those page faults.
+    Counter counter;
+    if (auto error = walk(bytes, counter)) return *error;
     auto map = std::make_shared<BaseMap>();
-    std::uint32_t layerCount;
-    if (!reader.u32(layerCount) || layerCount > 255) return formatError("bad layer count");
-    for (std::uint32_t l = 0; l < layerCount; ++l) {
-        std::uint8_t kind, klass, minZoom, maxZoom;
-        std::uint32_t featureCount;
-        if (!reader.u8(kind) || !reader.u8(klass) || !reader.u8(minZoom) || !reader.u8(maxZoom) ||
-            !reader.u32(featureCount)) {
-            return formatError("truncated layer header");
-        }
-        if (kind > 1 || klass > 5 || featureCount > kMaxCount || featureCount > reader.remaining() / 20) {
-            return formatError("bad layer header");
-        }
-        Layer layer{static_cast<Kind>(kind), static_cast<Class>(klass), minZoom, maxZoom, {}};
-        layer.features.reserve(featureCount);
-        for (std::uint32_t f = 0; f < featureCount; ++f) {
-            Feature feature{};
-            std::uint32_t ringCount;
-            if (!reader.i32(feature.box[0]) || !reader.i32(feature.box[1]) || !reader.i32(feature.box[2]) ||
-                !reader.i32(feature.box[3]) || !reader.u32(ringCount) || ringCount > reader.remaining() / 12) {
-                return formatError("truncated feature");
-            }
-            feature.firstRing = static_cast<std::uint32_t>(map->rings_.size());
-            feature.ringCount = ringCount;
-            for (std::uint32_t r = 0; r < ringCount; ++r) {
-                std::uint32_t pointCount;
-                std::int32_t x, y;
-                if (!reader.u32(pointCount) || pointCount == 0 || pointCount > reader.remaining() / 2 + 1 ||
-                    !reader.i32(x) || !reader.i32(y)) {
-                    return formatError("truncated ring");
-                }
-                map->rings_.push_back({static_cast<std::uint32_t>(map->points_.size() / 2), pointCount});
-                std::int64_t px = x, py = y;
-                map->points_.push_back(x);
-                map->points_.push_back(y);
-                for (std::uint32_t p = 1; p < pointCount; ++p) {
-                    std::int64_t dx, dy;
-                    if (!reader.zigzag(dx) || !reader.zigzag(dy)) return formatError("truncated points");
-                    px += dx;
-                    py += dy;
-                    if (px < INT32_MIN || px > INT32_MAX || py < INT32_MIN || py > INT32_MAX) {
-                        return formatError("point out of range");
-                    }
-                    map->points_.push_back(static_cast<std::int32_t>(px));
-                    map->points_.push_back(static_cast<std::int32_t>(py));
-                }
-            }
-            layer.features.push_back(feature);
-        }
-        map->layers_.push_back(std::move(layer));
-    }
+    map->rings_.reserve(counter.rings);
+    map->points_.reserve(2 * counter.points);
+    Filler filler{*map};
+    walk(bytes, filler);  // the bytes the count has checked
     return std::shared_ptr<const BaseMap>(std::move(map));
 }
 

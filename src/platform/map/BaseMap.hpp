@@ -42,6 +42,9 @@ public:
     /// The bundle's base map, loaded once; an empty map (only sea) when the resource is
     /// missing or damaged, which is logged once.
     static std::shared_ptr<const BaseMap> shared();
+    /// Loads `shared` on the global operation queue, for a moment the app is idle: the first
+    /// map then finds it loaded (or waits for that load, never loading it twice).
+    static void prepareShared();
     /// An empty map (only sea) standing for one that could not be loaded.
     static std::shared_ptr<const BaseMap> unavailable(platform::Error why);
     /// Parses a resource; truncated or malformed bytes give an error, never a crash.
