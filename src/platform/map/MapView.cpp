@@ -47,7 +47,10 @@ ui::Color seaColor(MapType type) {
 }  // namespace
 
 MapView::MapView(ui::Rect frame)
-    : ui::View(frame), baseMap_(BaseMap::shared()), tileQueue_(std::make_unique<OperationQueue>("map tiles", 4)) {
+    : ui::View(frame),
+      baseMap_(BaseMap::shared()),
+      tileQueue_(std::make_unique<OperationQueue>("map tiles", 4)),
+      overlayTileQueue_(std::make_unique<OperationQueue>("map overlay tiles", 4)) {
     setClipsToBounds(true);
     setMultipleTouchEnabled(true);
     setBackgroundColor(seaColor(mapType_));
@@ -64,6 +67,7 @@ MapView::~MapView() {
     // Tiles still queued are dropped and the ones being drawn finish here, so no worker
     // outlives the map (or, at exit, the main run loop it reports to).
     tileQueue_.reset();
+    overlayTileQueue_.reset();
     if (animation_) RunLoop::main().cancel(animation_->timer);
     for (auto& layer : overlayLayers_) {
         if (layer.view) layer.view->attachToMap({});
@@ -402,21 +406,22 @@ void MapView::requestTile(TileLayer& layer, int x, int y, int z, TileEntry& entr
         return;
     }
     // A waiting operation holds the view weakly: one cancelled or skipped on a worker keeps nothing.
-    tileQueue_->addOperation([weakView = std::weak_ptr<OverlayView>(layer.view), mapRect, tileScale, scale, deliver] {
-        auto view = weakView.lock();
-        if (!view) return;
-        std::shared_ptr<ui::Image> image;
-        if (view->canDrawMapRect(mapRect, tileScale)) {
-            const ui::Rect rect = view->rectForMapRect(mapRect);
-            image = ui::Image::draw({kTileSize / scale, kTileSize / scale}, scale, [&](cairo_t* cr) {
-                cairo_scale(cr, 1 / scale, 1 / scale);
-                cairo_scale(cr, tileScale, tileScale);
-                cairo_translate(cr, -rect.x(), -rect.y());
-                view->drawMapRect(mapRect, tileScale, cr);
-            });
-        }
-        deliver(std::move(view), std::move(image));
-    });
+    overlayTileQueue_->addOperation(
+        [weakView = std::weak_ptr<OverlayView>(layer.view), mapRect, tileScale, scale, deliver] {
+            auto view = weakView.lock();
+            if (!view) return;
+            std::shared_ptr<ui::Image> image;
+            if (view->canDrawMapRect(mapRect, tileScale)) {
+                const ui::Rect rect = view->rectForMapRect(mapRect);
+                image = ui::Image::draw({kTileSize / scale, kTileSize / scale}, scale, [&](cairo_t* cr) {
+                    cairo_scale(cr, 1 / scale, 1 / scale);
+                    cairo_scale(cr, tileScale, tileScale);
+                    cairo_translate(cr, -rect.x(), -rect.y());
+                    view->drawMapRect(mapRect, tileScale, cr);
+                });
+            }
+            deliver(std::move(view), std::move(image));
+        });
 }
 
 void MapView::tileFinished(const OverlayView* view, std::uint64_t key, std::uint64_t generation,

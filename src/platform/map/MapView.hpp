@@ -196,8 +196,11 @@ private:
     std::uint64_t useCounter_ = 0;
     std::optional<TileRange> shownTiles_;  // the range of the last tile update
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    // The map's own tile workers: drawing runs here, compositing on the main thread.
+    // The map's own tile workers: drawing runs here, compositing on the main thread. The
+    // overlays' tiles have workers apart from the base map's, so an overlay added while base
+    // tiles still wait (a map's first layer) is drawn, and asks for its data, at once.
     std::unique_ptr<OperationQueue> tileQueue_;
+    std::unique_ptr<OperationQueue> overlayTileQueue_;
 
     std::vector<std::shared_ptr<Annotation>> annotations_;
     std::vector<std::shared_ptr<AnnotationView>> annotationViews_;  // parallel to annotations_
