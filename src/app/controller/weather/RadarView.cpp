@@ -343,15 +343,19 @@ void RadarView::setupMenuScrollView() {
     menuFromList_ = !listPending;
     if (!menuViews_.empty()) {
         chosenPosition_ = positions[chosen];
+        auto& button = *menuViews_[chosen];
         // A list that arrives while the page is off screen must not change the engine's
         // active layer, which the traffic screen shares: the choice is shown, and applied
-        // when the page is shown again (`refreshView`).
-        if (!hasBeenInitialized_ || window()) {
-            chooseMenu(*menuViews_[chosen], !sameChoiceAgain);
+        // when the page is shown again (`refreshView`). The other engine's answer naming
+        // the layer already on the map is not applied again either: the map would drop its
+        // loop and fetch the newest frame's tiles anew, and a paused loop would play.
+        const bool onMap = sameChoiceAgain && button.geoObject() && button.geoObject()->isActive();
+        if ((!hasBeenInitialized_ || window()) && !onMap) {
+            chooseMenu(button, !sameChoiceAgain);
         } else {
             for (const auto& item : menuViews_) item->setChosen(false);
-            menuViews_[chosen]->setChosen(true);
-            activeLayer_ = menuViews_[chosen]->geoObject();
+            button.setChosen(true);
+            activeLayer_ = button.geoObject();
         }
     }
     updateForecastButton();

@@ -88,7 +88,7 @@ protected:
     /// base map (the frame it pauses on), and answers its looping controller. The map's tiles
     /// are drawn and downloaded on other threads: each step of the virtual clock waits for
     /// them, so the clock never runs ahead of a slow machine's drawing. The loop is read anew
-    /// at every step, since a layer chosen again (the other facade's list) starts a new one.
+    /// at every step, since a layer chosen again starts a new one.
     std::shared_ptr<engine::KZJLoopingController> newestFrameShown() {
         auto map = weatherMap();
         auto looping = [&]() -> std::shared_ptr<engine::KZJLoopingController> {
@@ -114,9 +114,8 @@ protected:
         return nullptr;
     }
 
-    /// The radar page, once both facades have answered their layer lists: each answer
-    /// chooses the page's layer again and starts a new loop, which a test must not meet
-    /// half-way.
+    /// The radar page, once both facades have answered their layer lists: the first answer
+    /// chooses the page's layer and starts its loop, the second finds it on the map.
     std::shared_ptr<app::RadarView> openRadar() {
         EXPECT_TRUE(window_->tapView(screen_->tabs()[1].get()));
         auto page = screen_->radarView();
@@ -300,6 +299,32 @@ TEST_F(RadarPageTest, TheLoopButtonFollowsTheMapsLoopWhoeverSwitchesIt) {
     settle();
     EXPECT_TRUE(page->isLooping());
     EXPECT_EQ(button.titleLabel().text(), "Pause");
+}
+
+TEST_F(RadarPageTest, AnotherAnswerNamingTheLayerOnTheMapLeavesTheMapAsItIs) {
+    show();
+    auto page = openRadar();
+    ASSERT_TRUE(page && page->activeLayer());
+    settle();
+    auto map = weatherMap();
+    ASSERT_TRUE(map && map->tilesOverlayView());
+    ASSERT_TRUE(window_->tapView(page->loopButton().get()));
+    settle();
+    ASSERT_FALSE(page->isLooping());
+    const auto overlay = map->tilesOverlayView();
+    const auto chosen = page->activeLayer()->getID();
+
+    // The traffic engine's list comes (again) with the same layers: the map keeps its
+    // overlay, with the frames it fetched, and the loop its user's pause.
+    auto traffic = store().engines().kzjSDKtraffic();
+    store().engines().mapSDKLayersList(*traffic, traffic->layersList());
+    settle();
+    EXPECT_EQ(map->tilesOverlayView(), overlay);
+    EXPECT_FALSE(page->isLooping());
+    EXPECT_EQ(page->loopButton()->titleLabel().text(), "Play");
+    ASSERT_TRUE(page->activeLayer());
+    EXPECT_EQ(page->activeLayer()->getID(), chosen);
+    EXPECT_TRUE(page->activeLayer()->isActive());
 }
 
 TEST_F(RadarPageTest, TheLoopButtonSitsInTheBandTheMapsCalloutsKeepClearOf) {
