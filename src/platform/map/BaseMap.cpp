@@ -216,23 +216,25 @@ std::optional<platform::Error> walk(std::string_view bytes, Sink& sink) {
 
 std::shared_ptr<const BaseMap> BaseMap::shared() {
     static std::once_flag once;
-    static std::shared_ptr<const BaseMap> map;
+    // Never destroyed: the read at idle (`prepareShared`) may still run on a worker while the
+    // process exits.
+    static auto* map = new std::shared_ptr<const BaseMap>();
     std::call_once(once, [] {
         auto path = platform::Bundle::main().pathForResource("basemap", "bin", "basemap");
         if (path) {
             auto loaded = fromFile(*path);
             if (loaded) {
-                map = loaded.value();
+                *map = loaded.value();
                 return;
             }
             platform::log(loaded.error().description);
-            map = unavailable(loaded.error());
+            *map = unavailable(loaded.error());
         } else {
             platform::log("base map resource missing: the map shows only sea");
-            map = unavailable(formatError("base map resource missing"));
+            *map = unavailable(formatError("base map resource missing"));
         }
     });
-    return map;
+    return *map;
 }
 
 void BaseMap::prepareShared() {
