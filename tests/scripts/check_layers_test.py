@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/check-layers on small planted trees: it passes the real checkout, and fails on an
-upward include, on a folder without a row and on a cycle in the table."""
+upward include (between sibling folders too), on a folder without a row and on a cycle in
+the table."""
 
 import os
 import shutil
@@ -67,6 +68,25 @@ def main():
            "src/platform/gl/Context.cpp: its folder has no row")
     expect("cycle in the table", base, 1, "the layer table has a cycle",
            TABLE.replace("| `platform/foundation` | — |", "| `platform/foundation` | `engine/services` |"))
+
+    # Sibling folders of one parent each have a row, so the table orders them like any
+    # others: an include back up among them fails, and a new sibling must get a row.
+    siblings = TABLE.replace(
+        "| `engine/services` | `platform/ui` |",
+        "| `engine/base/util` | `platform/ui` |\n| `engine/base/settings` | `engine/base/util` |")
+    nested = {
+        "platform/foundation/Clock.hpp": "#pragma once\n",
+        "platform/ui/View.hpp": '#pragma once\n#include "platform/foundation/Clock.hpp"\n',
+        "engine/base/util/Constants.hpp": '#pragma once\n#include "platform/ui/View.hpp"\n',
+        "engine/base/settings/Settings.hpp": '#pragma once\n#include "engine/base/util/Constants.hpp"\n',
+    }
+    expect("sibling folders in order", nested, 0, "", siblings)
+    expect("include back up among sibling folders",
+           dict(nested, **{"engine/base/util/Constants.cpp": '#include "engine/base/settings/Settings.hpp"\n'}), 1,
+           "src/engine/base/util/Constants.cpp:1: engine/base/util may not include engine/base/settings/Settings.hpp"
+           " (engine/base/settings)", siblings)
+    expect("sibling folder without a row", dict(nested, **{"engine/base/images/Image.cpp": "\n"}), 1,
+           "src/engine/base/images/Image.cpp: its folder has no row", siblings)
 
     code, out = run(script, source)
     if code != 0:

@@ -20,7 +20,7 @@ ConnectionDelegate::ConnectionDelegate(const KZJSettings& settings, KZJCache& ca
 
 std::string ConnectionDelegate::baseURL() {
     // The engine's own tile-service host: two engines may be configured with two.
-    return KZJConstants::baseURL(KZJConstants::serviceAddresses(settings()));
+    return KZJConstants::baseURL(settings().serviceAddresses());
 }
 
 std::string ConnectionDelegate::makeRequestForTokenString() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/connectivity/ConnectionManagerRequestConstructor.hpp"
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/connectivity/TileImageCheck.hpp"

@@ -74,7 +74,7 @@ KZJDataService::~KZJDataService() {
 }
 
 KZJServiceAddresses KZJDataService::addresses() const {
-    return KZJConstants::serviceAddresses(settings_);
+    return settings_.serviceAddresses();
 }
 
 std::string KZJDataService::removeSpaces(const std::string& text) {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/connectivity/KZJConnectionManager.hpp"
-#include "engine/foundation/settings/KZJXMLParser.hpp"
+#include "engine/foundation/util/KZJXMLParser.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"

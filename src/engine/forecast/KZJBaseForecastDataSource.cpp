@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/foundation/settings/KZJXMLParser.hpp"
+#include "engine/foundation/util/KZJXMLParser.hpp"
 #include "platform/xml/XmlTree.hpp"
 
 namespace engine {

@@ -8,7 +8,7 @@
 
 #include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
-#include "engine/foundation/settings/KZJXMLParser.hpp"
+#include "engine/foundation/util/KZJXMLParser.hpp"
 
 namespace engine {
 

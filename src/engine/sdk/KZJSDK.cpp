@@ -60,7 +60,7 @@ KZJLocationServices KZJSDK::locationServicesFor(const std::shared_ptr<KZJEngineC
                     return platform::Error{kLocationReplyErrorDomain, kLocationReplyNoLookUp,
                                            "The engine that looks \"" + query + "\" up is gone"};
                 return KZJDataService::requestLocationID(query, context->connectionManager(),
-                                                         KZJConstants::serviceAddresses(context->settings()));
+                                                         context->settings().serviceAddresses());
             },
             [weak] {
                 const auto context = weak.lock();
@@ -139,7 +139,7 @@ void KZJSDK::observeEngine() {
             if (!self || !self->context_->dataProvider().isOwnProvider(sender)) return;
             // The provider's text is what the host shows; the refusal or parse failure
             // behind it travels along for the host's log and its tests.
-            platform::Json userInfo = platform::Json::object();
+            platform::ErrorInfo userInfo;
             userInfo[platform::kUnderlyingErrorKey] = platform::errorToJson(report.cause);
             self->sendErrorWithDescription(report.message, kErrorServer, std::move(userInfo));
         });
@@ -589,7 +589,7 @@ double KZJSDK::degreesToRadians(double degrees) {
 // ---------------------------------------------------------------------------------------
 // Errors
 
-void KZJSDK::sendErrorWithDescription(const std::string& description, long code, platform::Json userInfo) {
+void KZJSDK::sendErrorWithDescription(const std::string& description, long code, platform::ErrorInfo userInfo) {
     platform::Error error{kKZJSDKErrorDomain, code, description, std::move(userInfo)};
     const std::weak_ptr<KZJSDK> weak = weak_from_this();
     // Errors reach the delegate later, on the main thread, whichever thread raised them.

@@ -6,13 +6,11 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/datasources/KZJInrixRouteDataSource.hpp"
 #include "engine/mapview/KZJSDKMapView.hpp"
 #include "engine/sdk/KZJSDKDelegate.hpp"
-#include "platform/foundation/Json.hpp"
+#include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/ui/Geometry.hpp"
 
@@ -156,8 +154,7 @@ private:
     void updateTimesOnUI(const KZJLoopTimes& times);
     /// Reports error `code` with `description` to the delegate on the main thread;
     /// `userInfo` carries what caused it (an underlying error) when the facade knows.
-    void sendErrorWithDescription(const std::string& description, long code,
-                                  platform::Json userInfo = platform::Json::object());
+    void sendErrorWithDescription(const std::string& description, long code, platform::ErrorInfo userInfo = {});
     void missingDelegateError(const std::string& method);
 
     std::shared_ptr<KZJEngineContext> context_;

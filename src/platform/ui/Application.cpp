@@ -1,5 +1,7 @@
 #include "platform/ui/Application.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -17,6 +19,10 @@ unsigned ApplicationDelegate::applicationSupportedInterfaceOrientationsForWindow
 
 Application& Application::shared() {
     return Device::current().facility<Application>([] { return std::unique_ptr<Application>(new Application); });
+}
+
+bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate) {
+    return launch(std::move(delegate), nlohmann::json::object());
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions) {

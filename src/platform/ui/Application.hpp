@@ -78,8 +78,10 @@ public:
 
     /// Starts the app: installs the delegate, connects push delivery and registration to it,
     /// and calls `applicationDidFinishLaunchingWithOptions` while the state is inactive; the
-    /// app then becomes active. Returns the delegate's answer.
-    bool launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions = nullptr);
+    /// app then becomes active. Returns the delegate's answer. Without options the delegate is
+    /// given an empty object.
+    bool launch(std::shared_ptr<ApplicationDelegate> delegate, const nlohmann::json& launchOptions);
+    bool launch(std::shared_ptr<ApplicationDelegate> delegate);
     /// Leaves the foreground (resign active, enter background) and comes back (will enter
     /// foreground, become active); nothing when already there.
     void enterBackground();

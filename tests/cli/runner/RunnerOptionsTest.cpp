@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/runner/AppRunner.hpp"
 #include "cli/runner/RunnerOptions.hpp"
 

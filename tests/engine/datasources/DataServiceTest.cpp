@@ -28,7 +28,7 @@ protected:
                                   false));
         platform::Device::current().setPreferredLanguages({"en"});
     }
-    KZJServiceAddresses addresses() const { return KZJConstants::serviceAddresses(settings_); }
+    KZJServiceAddresses addresses() const { return settings_.serviceAddresses(); }
 
     KZJSettings settings_;
 };

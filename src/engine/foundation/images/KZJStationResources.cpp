@@ -1,6 +1,5 @@
 #include "engine/foundation/images/KZJStationResources.hpp"
 
-#include "engine/foundation/util/ConfigFileNames.hpp"
 #include "platform/foundation/Bundle.hpp"
 
 namespace engine {
@@ -8,7 +7,7 @@ namespace engine {
 std::optional<std::filesystem::path> KZJStationResources::pathForResource(const std::string& name,
                                                                           const std::string& type) const {
     const auto& bundle = platform::Bundle::main();
-    if (stationBundleName && isSafeConfigFileName(*stationBundleName)) {
+    if (stationBundleName && platform::isPlainFileName(*stationBundleName)) {
         if (auto path = bundle.pathForResource(name, type, *stationBundleName)) return path;
         if (auto path = bundle.pathForResource(name, type, *stationBundleName + "/Resources")) return path;
     }

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
-#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/ConfigFileNames.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
@@ -27,12 +28,6 @@ void forEachSingleEntry(const KZJLayer::LayerList& layers, Visit visit) {
         if (!entry || entry->layers().size() >= 2 || entry->layers().empty()) continue;
         if (visit(static_cast<int>(i), entry->layers().front())) return;
     }
-}
-
-void postActiveLayerChange(const KZJSettings& settings, int index) {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    platform::postNotification(center, gTileWasChanged, &settings, false);
-    platform::postNotification(center, gRasterLayerChanged, &settings, std::to_string(index));
 }
 
 }  // namespace
@@ -187,29 +182,6 @@ platform::Result<int> KZJLayer::getLayerIndexForTilvexID(const LayerList& layers
     });
     if (index < 0) return noLayerWithTilvexID(id);
     return index;
-}
-
-void KZJLayer::enableByIndex(KZJSettings& settings, int index) {
-    if (index < 1 || index == settings.activeLayer()) return;
-    settings.setActiveLayer(index);
-    postActiveLayerChange(settings, index);
-}
-
-int KZJLayer::indexIn(const KZJSettings& settings) const {
-    const auto index = getLayerIndexForTilvexID(settings.layersArray(), layerId().value_or(std::string()));
-    if (!index) platform::log(index.error().description);
-    return index.valueOr(-1);
-}
-
-void KZJLayer::enable(KZJSettings& settings) {
-    const int index = indexIn(settings);
-    if (index == settings.activeLayer()) return;
-    settings.setActiveLayer(index);
-    postActiveLayerChange(settings, index);
-}
-
-bool KZJLayer::isEnabled(const KZJSettings& settings) const {
-    return indexIn(settings) == settings.activeLayer();
 }
 
 }  // namespace engine

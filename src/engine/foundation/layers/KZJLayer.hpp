@@ -14,7 +14,6 @@
 
 namespace engine {
 
-class KZJSettings;
 class KZJOverlay;
 class KZJMultiLayer;
 class MapLegendConfig;
@@ -121,23 +120,10 @@ public:
                                                                            const std::string& id);
     static platform::Result<int> getLayerIndexForTilvexID(const LayerList& layers, const std::string& id);
 
-    /// Makes the layer at `index` the active layer of `settings` (the engine's own, so two
-    /// engines keep their choices apart) and announces it ("tileWasChanged", then
-    /// "RasterLayerChanged" with the index as text). An index below 1 or the active one
-    /// changes nothing.
-    static void enableByIndex(KZJSettings& settings, int index);
-    /// Makes this layer the active layer of `settings`, found in its layer list by the
-    /// layer's tile-service id.
-    void enable(KZJSettings& settings);
-    bool isEnabled(const KZJSettings& settings) const;
-
 protected:
     std::string descriptionBody(const std::string& className);
 
 private:
-    /// Its index in `settings`' layer list; -1, logged, when it is not there.
-    int indexIn(const KZJSettings& settings) const;
-
     std::uint32_t transparency_ = 0;
     std::string name_;
     std::string warningMessage_;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/foundation/settings/DataProviderSettings.hpp"
-#include "engine/foundation/settings/KZJSettings.hpp"
+#include <nlohmann/json.hpp>
+
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -14,8 +14,6 @@ namespace {
 
 // Overlays of this type keep their on/off state when a stored category selection is loaded.
 constexpr std::int32_t kSelectionKeepsStateType = 25;
-// The weather-alert container that a category selection switches on.
-constexpr std::int32_t kCategoryContainerType = 10;
 
 std::string overlayFixed6(double v) {
     char text[64];
@@ -27,12 +25,6 @@ std::optional<bool> truthOf(const nlohmann::json& v) {
     if (v.is_boolean()) return v.get<bool>();
     if (v.is_number()) return v.get<double>() != 0;
     return std::nullopt;
-}
-
-void postOverlayNotification(const platform::NotificationKind<std::shared_ptr<KZJOverlay>>& kind,
-                             const KZJSettings& settings, KZJOverlay* overlay) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), kind, &settings,
-                               overlay->weak_from_this().lock());
 }
 
 }  // namespace
@@ -95,7 +87,8 @@ bool KZJOverlay::isAnyCategorySelected() const {
 }
 
 void KZJOverlay::postForceRefresh(const KZJSettings& settings) {
-    postOverlayNotification(gGeoObjectForceRefresh, settings, this);
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gGeoObjectForceRefresh, &settings,
+                               weak_from_this().lock());
 }
 
 std::optional<std::string> KZJOverlay::parameter(const std::string& name) const {
@@ -181,26 +174,6 @@ bool KZJOverlay::isEnabledForTilvexID(const std::string& tilvexID) const {
     return isActive();
 }
 
-void KZJOverlay::enableForTilvexID(KZJSettings& settings, const std::string& tilvexID) {
-    if (!isCategory()) {
-        if (!isActive()) switchOverlay();
-        return;
-    }
-    const int index = indexOfCategoryWithTilvexID(tilvexID);
-    if (index < 0) {
-        platform::log("ERROR in enableForTilvexID: didn't find sub-category with tilvexID='" + tilvexID + "'");
-        return;
-    }
-    if (index == selectedCategory_) return;
-    selectedCategory_ = index;
-    if (isActive()) {
-        postForceRefresh(settings);
-    } else {
-        settings.switchOverlayAtType(kCategoryContainerType);
-        postOverlayNotification(gUpdateOverlay, settings, this);
-    }
-}
-
 bool KZJOverlay::matchesTilvexID(const std::string& tilvexID) const {
     if (isCategory()) return indexOfCategoryWithTilvexID(tilvexID) >= 0;
     return dataProviderConfig_ && dataProviderConfig_->parameter(gTilvex30LayerIdKey) == tilvexID;
@@ -214,19 +187,6 @@ platform::Result<std::shared_ptr<KZJOverlay>> KZJOverlay::getOverlayForTilvexID(
     }
     return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
                            "ERROR: couldn't find overlay with tilvexID='" + tilvexID + "'"};
-}
-
-platform::Result<std::string> KZJOverlay::getTilvexIDForDefinitionID(const KZJSettings& settings,
-                                                                     const std::string& definitionID) {
-    auto providers = settings.dataProviderSettings();
-    auto config = providers ? providers->configurationById(definitionID) : nullptr;
-    auto tilvexID = config ? config->parameter(gTilvex30LayerIdKey) : std::nullopt;
-    if (!tilvexID)
-        return platform::Error{kOverlayLookupErrorDomain, kOverlayWithoutTilvexID,
-                               "ERROR: couldn't find tilvexID for definitionID (name) '" + definitionID + "'"};
-    if (getOverlayForTilvexID(settings.overlayArray(), *tilvexID)) return *tilvexID;
-    return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
-                           "ERROR: couldn't find overlay with definitionID (name)='" + definitionID + "'"};
 }
 
 }  // namespace engine

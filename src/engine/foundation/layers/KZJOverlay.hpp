@@ -140,19 +140,17 @@ public:
 
     std::string getNameForTilvexID(const std::string& tilvexID) const;
     bool isEnabledForTilvexID(const std::string& tilvexID) const;
-    /// Turns the overlay on for `tilvexID` (a category overlay selects that category); an
-    /// inactive category overlay is switched on through `settings`, the engine's own.
-    void enableForTilvexID(KZJSettings& settings, const std::string& tilvexID);
+    /// The index of the category whose tile-service id is `tilvexID`; -1 when none is.
+    int indexOfCategoryWithTilvexID(const std::string& tilvexID) const;
+    /// Asks the engine of `settings` to fetch this overlay's data again
+    /// ("GeoObjectForceRefresh", posted from the settings).
+    void postForceRefresh(const KZJSettings& settings);
 
     // Look-ups by tile-service id. A miss is an error of `kOverlayLookupErrorDomain` whose
     // text is the line to log; the caller decides whether to.
     using OverlayList = std::vector<std::shared_ptr<KZJOverlay>>;
     static platform::Result<std::shared_ptr<KZJOverlay>> getOverlayForTilvexID(const OverlayList& overlays,
                                                                                const std::string& tilvexID);
-    /// The tile-service id of the overlay `settings` defines as `definitionID`, when one of
-    /// its overlays has it.
-    static platform::Result<std::string> getTilvexIDForDefinitionID(const KZJSettings& settings,
-                                                                    const std::string& definitionID);
 
     /// The host's callout creator for this overlay's objects; none unless an app sets one.
     const std::shared_ptr<CalloutViewCreatorProtocol>& delegate() const { return delegate_; }
@@ -160,9 +158,7 @@ public:
 
 private:
     std::shared_ptr<CalloutViewCreatorProtocol> delegate_;
-    int indexOfCategoryWithTilvexID(const std::string& tilvexID) const;
     bool matchesTilvexID(const std::string& tilvexID) const;
-    void postForceRefresh(const KZJSettings& settings);
 
     bool isShowLegend_ = false;
     bool hasDecluttering_ = false;

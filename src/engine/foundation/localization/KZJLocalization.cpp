@@ -1,15 +1,29 @@
 #include "engine/foundation/localization/KZJLocalization.hpp"
 
-#include "engine/foundation/util/KZJUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Device.hpp"
 
 namespace engine {
+namespace {
+
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    std::string result;
+    std::size_t start = 0;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        result.append(text, start, at - start).append(to);
+        start = at + from.size();
+    }
+    return result.append(text, start);
+}
+
+}  // namespace
 
 std::string KZJLocalization::localizedString(const std::string& key) {
     auto& bundle = platform::Bundle::main();
     auto text = bundle.localizedString(key);
     if (text == key) text = bundle.localizedString(key, engineTable);
-    return KZJUtil::stringWithCorrectedPatternFormat(text);
+    return stringWithCorrectedPatternFormat(text);
 }
 
 std::string KZJLocalization::localizedStringComment(const std::string& key, const std::string&) {
@@ -27,18 +41,8 @@ std::string KZJLocalization::localizedStringWithKeysWithValues(const std::string
 std::string KZJLocalization::localizedSubString(const std::string& text, const std::vector<std::string>& texts,
                                                 const std::vector<std::string>& keys) {
     std::string result = text;
-    for (std::size_t i = 0; i < texts.size() && i < keys.size(); ++i) {
-        if (texts[i].empty()) continue;
-        auto replacement = localizedString(keys[i]);
-        std::string next;
-        std::size_t from = 0;
-        for (auto at = result.find(texts[i]); at != std::string::npos; at = result.find(texts[i], from)) {
-            next.append(result, from, at - from).append(replacement);
-            from = at + texts[i].size();
-        }
-        next.append(result, from);
-        result = std::move(next);
-    }
+    for (std::size_t i = 0; i < texts.size() && i < keys.size(); ++i)
+        result = replaceAll(result, texts[i], localizedString(keys[i]));
     return result;
 }
 
@@ -66,9 +70,20 @@ std::string KZJLocalization::localizedWindDirection(const std::string& compassPo
 }
 
 std::string KZJLocalization::localizedDateStringfromDate(platform::Date date, const std::string& formatKey) {
-    platform::DateFormatter formatter(localizedString(formatKey), KZJUtil::preferredLanguage(),
-                                      platform::TimeZone::local());
+    platform::DateFormatter formatter(localizedString(formatKey), preferredLanguage(), platform::TimeZone::local());
     return formatter.format(date);
+}
+
+std::string KZJLocalization::stringWithCorrectedPatternFormat(const std::string& pattern) {
+    auto result = replaceAll(pattern, "%s", "%@");
+    for (unsigned i = 0; i <= 4; ++i)
+        result = replaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
+    return result;
+}
+
+std::string KZJLocalization::preferredLanguage() {
+    auto languages = platform::Device::current().preferredLanguages();
+    return languages.empty() ? "en" : languages.front();
 }
 
 }  // namespace engine

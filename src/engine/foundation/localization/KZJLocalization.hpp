@@ -32,6 +32,12 @@ public:
     /// and the locale of the user's first preferred language.
     static std::string localizedDateStringfromDate(platform::Date date, const std::string& formatKey);
 
+    /// "%s" becomes "%@" and "{0}".."{4}" become "%1$@".."%5$@": the string tables' patterns
+    /// as `KZJUtilString::stringWithFormat` fills them.
+    static std::string stringWithCorrectedPatternFormat(const std::string& pattern);
+    /// The user's first preferred language, "en" when there is none.
+    static std::string preferredLanguage();
+
     /// The sixteen compass points clockwise from north and their keys.
     static const std::vector<std::string>& compassPoints();
     static const std::vector<std::string>& compassPointKeys();

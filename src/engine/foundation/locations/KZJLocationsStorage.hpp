@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/foundation/locations/KZJLocationInfo.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/Geocoder.hpp"
 #include "platform/location/LocationManager.hpp"
@@ -29,6 +30,29 @@ inline constexpr char kLocationReplyErrorDomain[] = "LocationReply";
 enum LocationReplyError : long {
     kLocationReplyNoLookUp = 1,  ///< the store has no look-up service to ask
     kLocationReplyNoCity = 2,    ///< the reply names no "City" with an "Id" and a "Name"
+};
+
+/// Posted without a sender when the reverse geocoder has read the city of a position: the
+/// service's "City" attributes, or nothing when it found none.
+inline constexpr platform::NotificationKind<std::optional<KZJLocationInfo>> gGeocoderFoundNewLocationNotification{
+    "GeocoderFoundNewLocationNotification"};
+
+/// What the saved-locations store reads and writes of the settings that keep it. The
+/// settings make their store over their own (`KZJSettings::locationsStorageParts`) and
+/// outlive it.
+struct KZJLocationsSettingsParts {
+    /// The sender of the store's notifications, so that only their engine hears them.
+    const KZJSettings* sender;
+    /// Where the lists, the selection and the preferred location are kept.
+    platform::UserDefaults& defaults;
+    /// Nothing was stored yet: the store starts from the station's default locations.
+    const bool& isVeryFirstRun;
+    /// Set once stored locations are restored; a failed position search then keeps to them.
+    bool& didUserSelectLocationOnStartup;
+    /// Where the user faces can be shown: set when a position is found on a device with a
+    /// compass, cleared when none is found.
+    bool& isShowDirection;
+    bool& isAuthorizedForLocationServices;
 };
 
 /// What the saved-locations store uses of the engine's upper layers: the weather location
@@ -64,7 +88,7 @@ public:
     /// The display position of an id that is not in the list.
     static constexpr int kNotFound = 2147483647;
 
-    static std::shared_ptr<KZJLocationsStorage> create(KZJSettings& settings);
+    static std::shared_ptr<KZJLocationsStorage> create(KZJLocationsSettingsParts settings);
     /// The look-ups this store uses (any thread): its engine's, so two engines look their
     /// locations up on their own services.
     void setLocationServices(KZJLocationServices services);
@@ -170,7 +194,7 @@ public:
                                          const platform::Error& error) override;
 
 private:
-    explicit KZJLocationsStorage(KZJSettings& settings);
+    explicit KZJLocationsStorage(KZJLocationsSettingsParts settings);
     void writeLists();
     // Called with mutex_ held.
     bool isLocationInListLocked(const std::optional<std::string>& id) const;
@@ -208,7 +232,7 @@ private:
     void post(const std::string& name) const;
     static void postGPSFound(std::optional<platform::location::Coordinate> position);
 
-    KZJSettings& settings_;
+    KZJLocationsSettingsParts settings_;
     /// Guards the collections; held over user-defaults writes, never over a call into the
     /// settings or the notification centre.
     mutable std::mutex mutex_;

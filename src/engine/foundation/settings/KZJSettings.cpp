@@ -18,13 +18,13 @@
 #include "engine/foundation/settings/KZJLegendsSettings.hpp"
 #include "engine/foundation/settings/KZJOverlaysSettings.hpp"
 #include "engine/foundation/settings/KZJSponsorLogo.hpp"
-#include "engine/foundation/settings/KZJXMLParser.hpp"
 #include "engine/foundation/settings/SectionLists.hpp"
 #include "engine/foundation/settings/TilvexSettings.hpp"
 #include "engine/foundation/util/ConfigFileNames.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
+#include "engine/foundation/util/KZJXMLParser.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
@@ -50,6 +50,14 @@ const char* const kOverlaysSectionName = "KZJOverlaysSettings";
 template <class T>
 KZJSettings::SectionClass sectionClass(const char* name) {
     return {name, &T::canProcessTag, [](KZJSettings&) { return std::make_shared<T>(); }};
+}
+
+// The layer change announced from `settings`: "tileWasChanged", then "RasterLayerChanged"
+// with the new index as text.
+void postActiveLayerChange(const KZJSettings& settings, int index) {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::postNotification(center, gTileWasChanged, &settings, false);
+    platform::postNotification(center, gRasterLayerChanged, &settings, std::to_string(index));
 }
 
 // A section that works with the settings it belongs to.
@@ -102,7 +110,7 @@ KZJSettings::KZJSettings(std::shared_ptr<platform::UserDefaults> defaults, std::
     : defaults_(std::move(defaults)), subSettingsClasses_(std::move(sectionClasses)) {
     const auto screen = platform::ui::Screen::main().bounds().size;
     tilesInRow_ = static_cast<int>(std::lround(std::max(screen.width, screen.height) / 256.0)) + 1;
-    locationStorage_ = KZJLocationsStorage::create(*this);
+    locationStorage_ = KZJLocationsStorage::create(locationsStorageParts());
     preferences_.restoreAtCreation(*defaults_);
     auto& center = platform::NotificationCenter::defaultCenter();
     distanceToolOn_ = center.addObserver(std::string(gDistanceToolSwitchON), nullptr,
@@ -112,6 +120,19 @@ KZJSettings::KZJSettings(std::shared_ptr<platform::UserDefaults> defaults, std::
 }
 
 KZJSettings::~KZJSettings() = default;
+
+KZJLocationsSettingsParts KZJSettings::locationsStorageParts() {
+    return {this,
+            *defaults_,
+            preferences_.isVeryFirstRun,
+            preferences_.didUserSelectLocationOnStartup,
+            runtime_.isShowDirection,
+            runtime_.isAuthorizedForLocationServices};
+}
+
+KZJServiceAddresses KZJSettings::serviceAddresses() const {
+    return {config_.layerTilesURL, config_.servicesURL, config_.locationServicesURL, config_.serviceID};
+}
 
 // ---------------------------------------------------------------------------------------
 // Loading
@@ -409,6 +430,39 @@ void KZJSettings::switchOverlayAtType(std::int32_t type) {
     if (auto overlay = overlayAtType(type)) overlay->switchOverlay();
 }
 
+void KZJSettings::enableOverlayForTilvexID(KZJOverlay& overlay, const std::string& tilvexID) {
+    if (!overlay.isCategory()) {
+        if (!overlay.isActive()) overlay.switchOverlay();
+        return;
+    }
+    const int index = overlay.indexOfCategoryWithTilvexID(tilvexID);
+    if (index < 0) {
+        platform::log("ERROR in enableForTilvexID: didn't find sub-category with tilvexID='" + tilvexID + "'");
+        return;
+    }
+    if (index == overlay.selectedCategory()) return;
+    overlay.setSelectedCategory(index);
+    if (overlay.isActive()) {
+        overlay.postForceRefresh(*this);
+    } else {
+        switchOverlayAtType(kSettingsCategoryContainerType);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateOverlay, this,
+                                   overlay.weak_from_this().lock());
+    }
+}
+
+platform::Result<std::string> KZJSettings::getOverlayTilvexIDForDefinitionID(const std::string& definitionID) const {
+    auto providers = dataProviderSettings();
+    auto config = providers ? providers->configurationById(definitionID) : nullptr;
+    auto tilvexID = config ? config->parameter(gTilvex30LayerIdKey) : std::nullopt;
+    if (!tilvexID)
+        return platform::Error{kOverlayLookupErrorDomain, kOverlayWithoutTilvexID,
+                               "ERROR: couldn't find tilvexID for definitionID (name) '" + definitionID + "'"};
+    if (KZJOverlay::getOverlayForTilvexID(overlayArray(), *tilvexID)) return *tilvexID;
+    return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
+                           "ERROR: couldn't find overlay with definitionID (name)='" + definitionID + "'"};
+}
+
 bool KZJSettings::areOverlaysAvailable() const {
     return !overlayArray().empty();
 }
@@ -474,6 +528,29 @@ int KZJSettings::layerIndexForDefinitionID(const std::string& definitionID) cons
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->definitionID() == definitionID) return static_cast<int>(i);
     return -1;
+}
+
+void KZJSettings::enableLayerByIndex(int index) {
+    if (index < 1 || index == activeLayer()) return;
+    setActiveLayer(index);
+    postActiveLayerChange(*this, index);
+}
+
+int KZJSettings::layerIndexOf(const KZJLayer& layer) const {
+    const auto index = KZJLayer::getLayerIndexForTilvexID(layersArray(), layer.layerId().value_or(std::string()));
+    if (!index) platform::log(index.error().description);
+    return index.valueOr(-1);
+}
+
+void KZJSettings::enableLayer(const KZJLayer& layer) {
+    const int index = layerIndexOf(layer);
+    if (index == activeLayer()) return;
+    setActiveLayer(index);
+    postActiveLayerChange(*this, index);
+}
+
+bool KZJSettings::isLayerEnabled(const KZJLayer& layer) const {
+    return layerIndexOf(layer) == activeLayer();
 }
 
 std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {

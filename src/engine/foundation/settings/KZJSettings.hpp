@@ -46,9 +46,11 @@ class InrixSettings;
 class KZJLayersSettings;
 class KZJLegendsSettings;
 class KZJLocationsStorage;
+struct KZJLocationsSettingsParts;
 class KZJOverlaysSettings;
 class KZJSponsorLogo;
 class TilvexSettings;
+struct KZJServiceAddresses;
 
 /// An entry of the quick-pick list: a layer, an overlay or an overlay category.
 using QuickPickItem =
@@ -171,6 +173,15 @@ public:
     std::vector<std::shared_ptr<KZJOverlay>> overlayArray() const;
     std::shared_ptr<KZJOverlay> overlayAtType(std::int32_t type) const;
     void switchOverlayAtType(std::int32_t type);
+    /// Turns `overlay` on for `tilvexID`. A plain overlay is switched on. A category overlay
+    /// selects that category unless it is selected: switched on, its data is fetched again
+    /// ("GeoObjectForceRefresh"); off, the category container (type 10) is switched and
+    /// "updateOverlay" posted.
+    void enableOverlayForTilvexID(KZJOverlay& overlay, const std::string& tilvexID);
+    /// The tile-service id these settings' data providers give `definitionID`, when one of
+    /// the overlays has it. A miss is an error of `kOverlayLookupErrorDomain` whose text is the
+    /// line to log.
+    platform::Result<std::string> getOverlayTilvexIDForDefinitionID(const std::string& definitionID) const;
     bool areOverlaysAvailable() const;
     std::vector<std::string> overlayAllNames() const;
     std::vector<std::string> watchesAndWarningsAllNames() const;
@@ -187,6 +198,8 @@ public:
     // (`preferences`) and what the screens set while the app runs (`runtimeState`). Their
     // fields are read and set on the parts.
     const KZJConfigValues& configValues() const { return config_; }
+    /// The weather services' addresses the configuration gives now.
+    KZJServiceAddresses serviceAddresses() const;
     /// The store the user's choices are kept in.
     platform::UserDefaults& defaults() const { return *defaults_; }
     KZJMapPreferences& preferences() { return preferences_; }
@@ -203,6 +216,14 @@ public:
     std::string layerDefinitionIDforIndex(int index) const;
     static std::string definitionIDforLayer(const KZJLayer& layer);
     int layerIndexForDefinitionID(const std::string& definitionID) const;
+    /// Makes the layer at `index` active and announces it ("tileWasChanged", then
+    /// "RasterLayerChanged" with the index as text), from these settings, so only their
+    /// engine follows. An index below 1 or the active one changes nothing.
+    void enableLayerByIndex(int index);
+    /// Makes `layer` active, found in the layer list by its tile-service id, announced as
+    /// above.
+    void enableLayer(const KZJLayer& layer);
+    bool isLayerEnabled(const KZJLayer& layer) const;
     /// The entry at the index; out of range with a basemap chosen, a new multi-layer holding
     /// only that basemap; otherwise null.
     std::shared_ptr<KZJMultiLayer> mapLayerAtIndex(int index) const;
@@ -256,6 +277,9 @@ public:
     int tilesInRow() const { return tilesInRow_; }
     /// The saved-locations store, restored by `load` and written by `save`.
     const std::shared_ptr<KZJLocationsStorage>& locationStorage() const { return locationStorage_; }
+    /// What a saved-locations store of these settings reads and writes of them; theirs is made
+    /// over it.
+    KZJLocationsSettingsParts locationsStorageParts();
     /// Latitude and longitude of the selected saved location (0, 0 without one).
     struct Coordinates {
         double latitude = 0, longitude = 0;
@@ -302,6 +326,8 @@ private:
     static std::span<const std::pair<std::string_view, std::string KZJConfigValues::*>> ownTextFields();
     static std::span<const std::pair<std::string_view, bool KZJConfigValues::*>> ownFlags();
     const std::vector<std::shared_ptr<XMLParsableObject>>& sectionsInOrder() const;
+    /// The index of `layer` in the layer list; -1, logged, when it is not there.
+    int layerIndexOf(const KZJLayer& layer) const;
     void buildQuickPickList();
     // Tab elements.
     bool startTabElement(std::string_view name, const platform::xml::XmlAttributes& attributes);

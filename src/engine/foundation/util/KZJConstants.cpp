@@ -2,7 +2,6 @@
 
 #include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
-#include "engine/foundation/settings/KZJSettings.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
@@ -18,11 +17,6 @@ float byOrientation(int orientation, float portrait, float landscape) {
 }
 
 }  // namespace
-
-KZJServiceAddresses KZJConstants::serviceAddresses(const KZJSettings& settings) {
-    return {settings.configValues().layerTilesURL, settings.configValues().servicesURL,
-            settings.configValues().locationServicesURL, settings.configValues().serviceID};
-}
 
 std::string KZJConstants::baseURL(const KZJServiceAddresses& a) {
     return a.layerTilesURL + "/en-us/";

@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/foundation/locations/KZJLocationInfo.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/location/Coordinate.hpp"
@@ -23,7 +19,6 @@ class Image;
 
 namespace engine {
 
-class KZJSettings;
 class KZJOverlay;
 struct KZJStationResources;
 
@@ -218,8 +213,6 @@ inline constexpr platform::NotificationKind<std::string> gPostRequestFinishedWit
     "postRequestFinishedWithResultNotification"};
 inline constexpr platform::NotificationKind<std::optional<platform::location::Coordinate>>
     gGPSFoundNewCoordinatesNotification{"GPSFoundNewCoordinatesNotification"};
-inline constexpr platform::NotificationKind<std::optional<KZJLocationInfo>> gGeocoderFoundNewLocationNotification{
-    "GeocoderFoundNewLocationNotification"};
 inline constexpr char gLongitudeName[] = "Longitude";
 inline constexpr char gLatitudeName[] = "Latitude";
 inline constexpr char gCurrentGPSName[] = "GPSLocation";
@@ -256,7 +249,8 @@ inline constexpr char gOverlayParamLatitude[] = "latitude";
 inline constexpr char gOverlayParamLongitude[] = "longitude";
 inline constexpr char gOverlayParamRadius[] = "radius";
 
-/// The addresses of the weather services, as the engine's configuration gives them.
+/// The addresses of the weather services, as the engine's configuration gives them
+/// (`KZJSettings::serviceAddresses`).
 struct KZJServiceAddresses {
     std::string layerTilesURL;        // LayerTilesURL
     std::string servicesURL;          // ServicesURL
@@ -265,12 +259,8 @@ struct KZJServiceAddresses {
 };
 
 /// Service addresses, cache and preference paths, callout titles and panel metrics.
-/// The addresses come from an engine settings' configuration documents.
 class KZJConstants {
 public:
-    /// The addresses as an engine's settings hold them now.
-    static KZJServiceAddresses serviceAddresses(const KZJSettings& settings);
-
     // The service addresses built from an engine's addresses.
     static std::string baseURL(const KZJServiceAddresses& a);
     static std::string servicesURL(const KZJServiceAddresses& a);

@@ -217,18 +217,6 @@ std::string KZJUtil::formatedTemperature(int temperature) {
     return std::to_string(temperature) + KZJLocalization::localizedString("degree_sign");
 }
 
-std::string KZJUtil::stringWithCorrectedPatternFormat(const std::string& pattern) {
-    auto result = utilReplaceAll(pattern, "%s", "%@");
-    for (unsigned i = 0; i <= 4; ++i)
-        result = utilReplaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
-    return result;
-}
-
-std::string KZJUtil::preferredLanguage() {
-    auto languages = platform::Device::current().preferredLanguages();
-    return languages.empty() ? "en" : languages.front();
-}
-
 double KZJUtil::freeDiskSpaceInMb() {
     std::error_code ec;
     auto space = std::filesystem::space(platform::Device::current().dataDirectory(), ec);

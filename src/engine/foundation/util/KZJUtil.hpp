@@ -89,10 +89,6 @@ public:
 
     /// The number followed by the localized degree sign.
     static std::string formatedTemperature(int temperature);
-    /// "%s" becomes "%@" and "{0}".."{4}" become "%1$@".."%5$@".
-    static std::string stringWithCorrectedPatternFormat(const std::string& pattern);
-    /// The user's first preferred language, "en" when there is none.
-    static std::string preferredLanguage();
 
     /// Free space of the file system holding the app's data folder, in MiB.
     static double freeDiskSpaceInMb();

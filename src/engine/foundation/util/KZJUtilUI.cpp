@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/images/KZJImageTracker.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"

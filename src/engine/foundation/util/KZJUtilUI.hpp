@@ -7,12 +7,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/ui/Color.hpp"
 #include "platform/ui/Geometry.hpp"
-#include "platform/ui/Image.hpp"
 
 namespace platform::ui {
+struct Color;
 class GestureRecognizer;
+class Image;
 class ImageView;
 class Label;
 class View;

@@ -9,6 +9,7 @@
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/TextLayout.hpp"
 
 namespace engine {

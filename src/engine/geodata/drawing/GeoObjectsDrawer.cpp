@@ -46,7 +46,7 @@ GeoCalloutSettings GeoObjectsDrawer::calloutSettingsFor(const GeoObject& object)
     callout.units = {settings_->preferences().temperatureUnit, settings_->preferences().windUnit,
                      settings_->preferences().pressureUnit, settings_->preferences().distanceMKmUnit,
                      settings_->preferences().distanceFMUnit};
-    callout.addresses = KZJConstants::serviceAddresses(*settings_);
+    callout.addresses = settings_->serviceAddresses();
     callout.http = http_;
     if (auto overlay = configuredOverlay(object.type())) callout.calloutCreator = overlay->delegate();
     callout.appSettings = settings_->appSettings();

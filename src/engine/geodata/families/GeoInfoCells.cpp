@@ -16,6 +16,7 @@
 #include "engine/geodata/families/GeoVRDNCellObject.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"

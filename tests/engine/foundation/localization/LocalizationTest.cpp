@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
@@ -26,6 +28,18 @@ TEST_F(LocalizationTest, LooksUpTheAppTableThenTheEngineTable) {
     EXPECT_EQ(KZJLocalization::localizedString("button_quit"), "Quit");
     EXPECT_EQ(KZJLocalization::localizedString("missing_key"), "missing_key");
     EXPECT_EQ(KZJLocalization::localizedStringComment("page_of_pages", "ignored"), "%2$@ of %1$@");
+}
+
+TEST(LocalizationPatternTest, CorrectsPatternPlaceholders) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{1} of {0}", "%2$@ of %1$@"},
+        {"Hello %s", "Hello %@"},
+        {"{0}{1}{2}{3}{4}", "%1$@%2$@%3$@%4$@%5$@"},
+        {"{5} stays", "{5} stays"},
+        {"no placeholders", "no placeholders"},
+    };
+    for (const auto& [pattern, expected] : cases)
+        EXPECT_EQ(KZJLocalization::stringWithCorrectedPatternFormat(pattern), expected) << pattern;
 }
 
 TEST_F(LocalizationTest, TranslatesCompassPointsAndSubstrings) {

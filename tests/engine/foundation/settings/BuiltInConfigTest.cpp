@@ -216,25 +216,25 @@ TEST_F(BuiltInConfigTest, LayersAndOverlaysAreEnabledInTheSettingsTheyAreGiven) 
     auto weather = loadedSettings();
     auto traffic = loadedSettings();
     const auto radar = weather->layersArray()[0]->layers()[0];
-    radar->enable(*weather);
+    weather->enableLayer(*radar);
     EXPECT_EQ(weather->activeLayer(), 0);
     EXPECT_EQ(traffic->activeLayer(), -1);
-    EXPECT_TRUE(radar->isEnabled(*weather));
-    EXPECT_FALSE(radar->isEnabled(*traffic));
+    EXPECT_TRUE(weather->isLayerEnabled(*radar));
+    EXPECT_FALSE(traffic->isLayerEnabled(*radar));
 
-    KZJLayer::enableByIndex(*traffic, 12);
+    traffic->enableLayerByIndex(12);
     EXPECT_EQ(traffic->activeLayer(), 12);
     EXPECT_EQ(weather->activeLayer(), 0);
 
     auto alerts = traffic->overlayAtType(10);
     ASSERT_FALSE(alerts->isActive());
-    alerts->enableForTilvexID(*traffic, "0127");
+    traffic->enableOverlayForTilvexID(*alerts, "0127");
     EXPECT_TRUE(traffic->overlayAtType(10)->isActive());
     EXPECT_TRUE(alerts->isEnabledForTilvexID("0127"));
     EXPECT_FALSE(weather->overlayAtType(10)->isActive());
 
-    EXPECT_EQ(KZJOverlay::getTilvexIDForDefinitionID(*weather, "RadarSites").valueOr(""), "0150");
-    const auto missing = KZJOverlay::getTilvexIDForDefinitionID(*weather, "NoSuchOverlay");
+    EXPECT_EQ(weather->getOverlayTilvexIDForDefinitionID("RadarSites").valueOr(""), "0150");
+    const auto missing = weather->getOverlayTilvexIDForDefinitionID("NoSuchOverlay");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code, kOverlayWithoutTilvexID);
     EXPECT_EQ(missing.error().description, "ERROR: couldn't find tilvexID for definitionID (name) 'NoSuchOverlay'");

@@ -10,6 +10,7 @@
 #include "platform/net/CookieStorage.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/SystemIntents.hpp"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
@@ -29,18 +31,6 @@ TEST(UtilTest, MapScaleArithmetic) {
     EXPECT_FLOAT_EQ(KZJUtil::geoDistToKm(360), 40030.23f);
     EXPECT_FLOAT_EQ(KZJUtil::pagesToMB(256), 1.0f);
     EXPECT_DOUBLE_EQ(KZJUtil::lineInterpolationForPointOne(10, -10, 20, 10), 15);
-}
-
-TEST(UtilTest, CorrectsPatternPlaceholders) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"{1} of {0}", "%2$@ of %1$@"},
-        {"Hello %s", "Hello %@"},
-        {"{0}{1}{2}{3}{4}", "%1$@%2$@%3$@%4$@%5$@"},
-        {"{5} stays", "{5} stays"},
-        {"no placeholders", "no placeholders"},
-    };
-    for (const auto& [pattern, expected] : cases)
-        EXPECT_EQ(KZJUtil::stringWithCorrectedPatternFormat(pattern), expected) << pattern;
 }
 
 TEST(UtilTest, BuildsServiceAddresses) {

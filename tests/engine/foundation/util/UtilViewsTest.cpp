@@ -7,6 +7,7 @@
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Color.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/Screen.hpp"

@@ -80,7 +80,7 @@ protected:
         KZJSettings settings;
         EXPECT_TRUE(pointAtServices(settings));
         GeoCalloutSettings callout;
-        callout.addresses = KZJConstants::serviceAddresses(settings);
+        callout.addresses = settings.serviceAddresses();
         callout.http = std::make_shared<platform::net::HttpClient>(nullptr);
         auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell(callout));
         EXPECT_TRUE(cell);

@@ -3,6 +3,7 @@
 #include "../../EngineServicesFixture.hpp"
 #include "cli/demo/DemoStormCellDetails.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
+#include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "platform/foundation/Log.hpp"
@@ -108,7 +109,7 @@ TEST_F(VRDNDetailsLoadTest, LoadsFromTheStormCellServiceAndReportsOnTheMainThrea
     } cases[] = {{"QZ101", true}, {"KX999", false}};
     engine::KZJSettings settings;
     ASSERT_TRUE(pointAtServices(settings));
-    const auto service = KZJConstants::stormCellsServiceURL(KZJConstants::serviceAddresses(settings));
+    const auto service = KZJConstants::stormCellsServiceURL(settings.serviceAddresses());
     for (const auto& c : cases) {
         auto recorder = std::make_shared<DetailsRecorder>();
         auto details = std::make_shared<VRDNExtentedDetails>(c.id, recorder, service, http_);
