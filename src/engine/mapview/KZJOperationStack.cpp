@@ -18,7 +18,7 @@ void KZJOperationStack::pushOperation(std::shared_ptr<platform::Operation> opera
     std::shared_ptr<platform::Operation> dropped;
     bool start = false;
     {
-        std::lock_guard lock(stackMutex_);
+        std::lock_guard lock(mutex_);
         stack_.push_back(std::move(operation));
         if (stack_.size() > kMaxStackSize) {
             platform::log("STACK: reached max stack size");
@@ -27,7 +27,6 @@ void KZJOperationStack::pushOperation(std::shared_ptr<platform::Operation> opera
         }
         // Decided under the stack's lock, like a worker's decision to end, so an operation
         // added while the last worker leaves is never stranded.
-        std::lock_guard count(countMutex_);
         if (concurrentOperations_ == 0) {
             ++concurrentOperations_;
             start = true;
@@ -43,14 +42,14 @@ void KZJOperationStack::pushOperation(std::shared_ptr<platform::Operation> opera
 void KZJOperationStack::cancelAllOperations() {
     std::vector<std::shared_ptr<platform::Operation>> dropped;
     {
-        std::lock_guard lock(stackMutex_);
+        std::lock_guard lock(mutex_);
         dropped.swap(stack_);
     }
     for (auto& operation : dropped) operation->cancel();
 }
 
 std::vector<std::shared_ptr<platform::Operation>> KZJOperationStack::operations() const {
-    std::lock_guard lock(stackMutex_);
+    std::lock_guard lock(mutex_);
     return stack_;
 }
 
@@ -75,8 +74,7 @@ void KZJOperationStack::startPool() {
 void KZJOperationStack::leaveUnrun() {
     std::vector<std::shared_ptr<platform::Operation>> dropped;
     {
-        std::lock_guard lock(stackMutex_);
-        std::lock_guard count(countMutex_);
+        std::lock_guard lock(mutex_);
         if (concurrentOperations_ > 0) --concurrentOperations_;
         if (concurrentOperations_ > 0) return;
         dropped.swap(stack_);
@@ -92,8 +90,7 @@ void KZJOperationStack::concurrentOpeartion() {
         std::shared_ptr<platform::Operation> operation;
         bool grow = false;
         {
-            std::lock_guard lock(stackMutex_);
-            std::lock_guard count(countMutex_);
+            std::lock_guard lock(mutex_);
             if (stack_.empty()) {
                 if (concurrentOperations_ > 0) --concurrentOperations_;
                 last = concurrentOperations_ == 0;
@@ -111,13 +108,13 @@ void KZJOperationStack::concurrentOpeartion() {
     }
     if (last) {
         platform::dispatchMain([] { networkActivityIndicatorVisible(false); });
-        std::lock_guard count(countMutex_);
+        std::lock_guard lock(mutex_);
         idle_.notify_all();
     }
 }
 
 void KZJOperationStack::waitUntilIdle() const {
-    std::unique_lock lock(countMutex_);
+    std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return concurrentOperations_ == 0; });
 }
 

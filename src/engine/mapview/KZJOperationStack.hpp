@@ -48,8 +48,9 @@ private:
 
     std::atomic<std::uint32_t> maxConcurrentOperationCount_{10};
     std::atomic<std::uint32_t> concurrentOperations_{0};
-    mutable std::mutex stackMutex_;  // the waiting operations
-    mutable std::mutex countMutex_;  // the worker count's increment and final decrement
+    /// Guards the waiting operations together with the worker count's changes: a worker's
+    /// decision to end and an addition's decision to start one are one decision.
+    mutable std::mutex mutex_;
     mutable std::condition_variable idle_;
     std::vector<std::shared_ptr<platform::Operation>> stack_;
 };

@@ -103,13 +103,11 @@ void logUnread(const std::string& what, const platform::Result<void>& read) {
 }  // namespace
 
 void KZJLocationsStorage::setLocationServices(KZJLocationServices services) {
-    std::lock_guard lock(servicesMutex_);
-    services_ = std::move(services);
+    services_.set(std::move(services));
 }
 
 KZJLocationServices KZJLocationsStorage::locationServices() const {
-    std::lock_guard lock(servicesMutex_);
-    return services_;
+    return services_.get();
 }
 
 std::shared_ptr<KZJLocationsStorage> KZJLocationsStorage::create(KZJLocationsSettingsParts settings) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/foundation/locations/KZJLocationInfo.hpp"
+#include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/Result.hpp"
@@ -236,8 +237,7 @@ private:
     /// Guards the collections; held over user-defaults writes, never over a call into the
     /// settings or the notification centre.
     mutable std::mutex mutex_;
-    mutable std::mutex servicesMutex_;
-    KZJLocationServices services_;
+    platform::Locked<KZJLocationServices> services_;
     std::map<std::string, KZJLocationInfo> locations_;
     std::vector<std::string> sortedLocations_;
     std::vector<std::string> defaultLocationIdentifierList_;

@@ -86,9 +86,6 @@ public:
     double mapEdgeLongitudeValue() const { return kMapEdgeLongitudeValue; }
     const std::shared_ptr<GeoDrawingStyle>& style() const { return style_; }
 
-protected:
-    std::mutex& objectsMutex() const { return mutex_; }
-
 private:
     GeoObjectList objectsInRectLocked(const platform::ui::Rect& rect, const platform::map::MapView& mapView) const;
 

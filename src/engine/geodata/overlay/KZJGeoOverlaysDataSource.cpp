@@ -90,22 +90,14 @@ void KZJGeoOverlaysDataSource::onMainThread(std::function<void()> task) {
 }
 
 void KZJGeoOverlaysDataSource::setMapSettings(std::weak_ptr<KZJMapSettingsProtocol> map) {
-    {
-        std::lock_guard lock(mapMutex_);
-        map_ = std::move(map);
-    }
+    map_.set(std::move(map));
     recentMapZoomLevel_ = mapZoomLevel();
 }
 
 int KZJGeoOverlaysDataSource::mapZoomLevel() {
     // The map answers on the main thread only; load threads take what it said last.
     if (platform::isMainThread()) {
-        std::shared_ptr<KZJMapSettingsProtocol> map;
-        {
-            std::lock_guard lock(mapMutex_);
-            map = map_.lock();
-        }
-        if (map) zoomLevel_ = map->mapZoomLevel();
+        if (auto map = map_.get().lock()) zoomLevel_ = map->mapZoomLevel();
     }
     return zoomLevel_;
 }

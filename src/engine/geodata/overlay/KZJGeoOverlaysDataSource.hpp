@@ -14,6 +14,7 @@
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/geodata/managers/KZJLoadGeoObjectOperation.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"
@@ -130,8 +131,7 @@ private:
     /// Overlays refused a manager, held so that no later overlay takes over the address.
     std::set<std::shared_ptr<KZJOverlay>> overlaysWithoutManager_;
     platform::OperationQueue geoOperations_{"geo overlay loads", 4};
-    std::mutex mapMutex_;
-    std::weak_ptr<KZJMapSettingsProtocol> map_;
+    platform::Locked<std::weak_ptr<KZJMapSettingsProtocol>> map_;
     std::atomic<int> zoomLevel_{0};
     std::atomic<int> recentMapZoomLevel_{0};
     std::vector<platform::ObserverToken> observers_;
