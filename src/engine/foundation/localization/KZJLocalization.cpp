@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
+std::string withAllReplaced(const std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
     std::string result;
     std::size_t start = 0;
@@ -42,7 +42,7 @@ std::string KZJLocalization::localizedSubString(const std::string& text, const s
                                                 const std::vector<std::string>& keys) {
     std::string result = text;
     for (std::size_t i = 0; i < texts.size() && i < keys.size(); ++i)
-        result = replaceAll(result, texts[i], localizedString(keys[i]));
+        result = withAllReplaced(result, texts[i], localizedString(keys[i]));
     return result;
 }
 
@@ -75,9 +75,9 @@ std::string KZJLocalization::localizedDateStringfromDate(platform::Date date, co
 }
 
 std::string KZJLocalization::stringWithCorrectedPatternFormat(const std::string& pattern) {
-    auto result = replaceAll(pattern, "%s", "%@");
+    auto result = withAllReplaced(pattern, "%s", "%@");
     for (unsigned i = 0; i <= 4; ++i)
-        result = replaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
+        result = withAllReplaced(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
     return result;
 }
 
