@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -334,38 +335,62 @@ TEST_F(GeoOverlaysDataSourceTest, AMisconfiguredOverlayIsRefusedOnceNotOnEveryPa
 
 }  // namespace
 
+/// A feature server that holds each reply until the test lets it go, or for 20 s: less than
+/// the download's time-out, so a teardown that waited for the download sees it answered.
+class HeldFeatureServer {
+public:
+    HeldFeatureServer() {
+        server_.server.Get(R"(/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            ++arrived_;
+            changed_.notify_all();
+            answered_ = !changed_.wait_for(lock, std::chrono::seconds(20), [&] { return released_; });
+            res.set_content("<gml:FeatureCollection/>", "text/xml");
+        });
+        server_.start();
+    }
+    ~HeldFeatureServer() {
+        release();
+        server_.stop();
+    }
+    HeldFeatureServer(const HeldFeatureServer&) = delete;
+    HeldFeatureServer& operator=(const HeldFeatureServer&) = delete;
+
+    std::string baseUrl() const { return server_.baseUrl(); }
+    bool waitForARequest() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return arrived_ > 0; });
+    }
+    /// Whether a reply went out before the test let it go.
+    bool answered() {
+        std::lock_guard lock(mutex_);
+        return answered_;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int arrived_ = 0;
+    bool released_ = false, answered_ = false;
+    testing_support::LoopbackServer server_;
+};
+
 TEST_F(GeoOverlaysDataSourceTest, TeardownEndsADownloadFromASlowFeatureServer) {
-    // A feature server that holds its reply until the test lets it go, or for 20 s: less than
-    // the download's time-out, so a teardown that waited for the download sees it answered.
-    std::mutex mutex;
-    std::condition_variable changed;
-    int arrived = 0;
-    bool released = false, answered = false;
-    testing_support::LoopbackServer server;
-    server.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(mutex);
-        ++arrived;
-        changed.notify_all();
-        answered = !changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
-        res.set_content("<gml:FeatureCollection/>", "text/xml");
-    });
-    server.start();
+    HeldFeatureServer server;
     loadFrom(server.baseUrl());
     dataSource_->addOverlay(overlay(2));
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return arrived > 0; }));
-    }
+    ASSERT_TRUE(server.waitForARequest());
 
     dataSource_.reset();  // what quitting the app does to the engine
 
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_FALSE(answered) << "the teardown waited for the server's reply";
-        released = true;
-    }
-    changed.notify_all();
-    server.stop();
+    EXPECT_FALSE(server.answered()) << "the teardown waited for the server's reply";
 }
 
 /// An app that holds the engine's feature overlays, as the weather map's screen does.
@@ -384,19 +409,7 @@ private:
 // app still holding the overlays, the app goes first: the download ends, and its activity
 // with it, on the intents it began on, not on intents the device has already ended.
 TEST_F(GeoOverlaysDataSourceTest, AnAppsFeatureDownloadEndsBeforeItsDevicesIntentsDo) {
-    std::mutex mutex;
-    std::condition_variable changed;
-    int arrived = 0;
-    bool released = false;
-    testing_support::LoopbackServer server;
-    server.server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
-        std::unique_lock lock(mutex);
-        ++arrived;
-        changed.notify_all();
-        changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
-        res.set_content("<gml:FeatureCollection/>", "text/xml");
-    });
-    server.start();
+    HeldFeatureServer server;
     loadFrom(server.baseUrl());
     auto indicator = std::make_shared<std::vector<bool>>();
     {
@@ -407,18 +420,10 @@ TEST_F(GeoOverlaysDataSourceTest, AnAppsFeatureDownloadEndsBeforeItsDevicesInten
             if (intent.kind == "networkActivityIndicator") indicator->push_back(intent.details.value("visible", false));
         });
         dataSource_->addOverlay(overlay(2));
-        {
-            std::unique_lock lock(mutex);
-            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return arrived > 0; }));
-        }
+        ASSERT_TRUE(server.waitForARequest());
         application.launch(std::make_shared<OverlaysApp>(std::move(dataSource_)));
     }
-    {
-        std::lock_guard lock(mutex);
-        released = true;
-    }
-    changed.notify_all();
-    server.stop();
+    server.release();
     EXPECT_EQ(*indicator, (std::vector<bool>{true, false}));
 }
 
