@@ -108,12 +108,39 @@ void serveTrickle(httplib::Response& response, std::function<bool()> stopping, s
         });
 }
 
+void servePortal(httplib::Response& response) {
+    response.set_content(
+        "<!DOCTYPE html>\n<html><head><title>Sign in to the network</title></head>"
+        "<body><h1>Sign in to the network</h1><p>Accept the terms to go on.</p></body></html>\n",
+        "text/html; charset=utf-8");
+}
+
+void serveRedirectLoop(httplib::Response& response) {
+    // A reference of only a query leads back to the same path, whichever route asked.
+    response.status = 302;
+    response.set_header("Location", "?again");
+}
+
+void serveBrokenChunks(httplib::Response& response) {
+    // The framing is written by hand: the library's chunked writer only writes sound chunks.
+    response.set_header("Transfer-Encoding", "chunked");
+    response.set_content_provider("application/json", [](std::size_t, httplib::DataSink& sink) {
+        static constexpr char kBroken[] = "5\r\n[{\"a\"\r\nnot a chunk size\r\n";
+        sink.write(kBroken, sizeof kBroken - 1);
+        sink.done();
+        return true;
+    });
+}
+
 }  // namespace
 
 std::optional<HostileReply> hostileReplyNamed(std::string_view name) {
     if (name == "endless") return HostileReply::Endless;
     if (name == "bomb") return HostileReply::GzipBomb;
     if (name == "trickle") return HostileReply::Trickle;
+    if (name == "portal") return HostileReply::Portal;
+    if (name == "redirect-loop") return HostileReply::RedirectLoop;
+    if (name == "broken-chunks") return HostileReply::BrokenChunks;
     return std::nullopt;
 }
 
@@ -127,6 +154,12 @@ void serveHostileReply(httplib::Response& response, HostileReply reply, std::fun
             return serveBomb(response, std::move(stopping), shape.bombDecodedBytes);
         case HostileReply::Trickle:
             return serveTrickle(response, std::move(stopping), shape.trickleInterval);
+        case HostileReply::Portal:
+            return servePortal(response);
+        case HostileReply::RedirectLoop:
+            return serveRedirectLoop(response);
+        case HostileReply::BrokenChunks:
+            return serveBrokenChunks(response);
     }
 }
 

@@ -22,9 +22,15 @@ enum class HostileReply {
     GzipBomb,
     /// A 200 reply that sends one byte a second and never ends.
     Trickle,
+    /// A 200 reply with an HTML page, as a captive portal or a proxy's error page answers.
+    Portal,
+    /// A redirect to the same address, for ever.
+    RedirectLoop,
+    /// A 200 reply whose chunked body breaks its framing after the first piece.
+    BrokenChunks,
 };
 
-/// "endless", "bomb" or "trickle".
+/// "endless", "bomb", "trickle", "portal", "redirect-loop" or "broken-chunks".
 std::optional<HostileReply> hostileReplyNamed(std::string_view name);
 
 /// Which of the demo's services misbehave, and how (none by default).

@@ -40,6 +40,12 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(hostility.features, demo::HostileReply::Trickle);
     EXPECT_EQ(hostility.news, demo::HostileReply::Trickle);
     EXPECT_EQ(hostility.capabilities, std::nullopt);
+    const auto answered = parseRunnerOptions({"--hostile", "traffic=portal", "--hostile", "news=redirect-loop",
+                                              "--hostile", "capabilities=broken-chunks"})
+                              ->hostility;
+    EXPECT_EQ(answered.traffic, demo::HostileReply::Portal);
+    EXPECT_EQ(answered.news, demo::HostileReply::RedirectLoop);
+    EXPECT_EQ(answered.capabilities, demo::HostileReply::BrokenChunks);
 
     auto defaults = *parseRunnerOptions({});
     EXPECT_EQ(defaults.width, 375);
