@@ -57,6 +57,8 @@ public:
     enum : std::int32_t { kStateNotSet = 0, kStateOn = 1, kStateOff = 2 };
     /// The geo data type of traffic incidents, the one overlay with a location and radius.
     static constexpr std::int32_t kTrafficIncidentsType = 17;
+    /// The refresh interval, in seconds, of an overlay whose configuration names none.
+    static constexpr double kDefaultPolling = 300;
 
     bool isShowLegend() const { return isShowLegend_; }
     void setIsShowLegend(bool v) { isShowLegend_ = v; }
@@ -166,7 +168,7 @@ private:
     bool supportsMultiselection_ = false;
     bool showInMapSettings_ = true;
     bool isAdditional_ = false;
-    double polling_ = 300;
+    double polling_ = kDefaultPolling;
     std::int32_t overlayID_ = 0;
     std::string name_;
     std::string logoName_;

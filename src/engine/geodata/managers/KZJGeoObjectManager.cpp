@@ -1,6 +1,7 @@
 #include "engine/geodata/managers/KZJGeoObjectManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/LogExcerpt.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/RunLoop.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace engine {
@@ -184,6 +186,16 @@ GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
 
 bool KZJGeoObjectManager::finishLoad(GeoLoadResult result) {
     busy_ = false;
+    // A request that failed, even one overtaken since, holds the next: a service answering
+    // with an error page makes the providers reload, and the reload asks for the overlay
+    // again, which without a pause is a loop of requests as fast as the service answers.
+    if (result.error && !isCancelled()) {
+        const double polling = overlay_->polling();
+        const double interval = std::isfinite(polling) && polling > 0 ? polling : KZJOverlay::kDefaultPolling;
+        retryNotBefore_ = platform::RunLoop::main().now() + platform::seconds(interval);
+    } else if (result.objects || result.decluttering) {
+        retryNotBefore_.reset();
+    }
     if (result.generation != generation_) return false;
     if (!result.announce) return true;
     {

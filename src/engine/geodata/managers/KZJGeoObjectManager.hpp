@@ -15,6 +15,7 @@
 #include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "engine/geodata/managers/KZJLock.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
+#include "platform/foundation/Clock.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace platform {
@@ -150,6 +151,11 @@ public:
     bool isCancelled() const { return cancelled_->load(); }
     /// Whether a load is queued or running (main thread).
     bool isBusy() const { return busy_; }
+    /// The main run loop's time before which no load is to be queued: a failed load holds
+    /// the next one for the overlay's refresh interval (its `polling`), so a service that keeps
+    /// failing is asked at most once an interval; none once a load has read its document
+    /// (main thread).
+    const std::optional<platform::Duration>& retryNotBefore() const { return retryNotBefore_; }
 
     // Loads (main thread, but for `load`).
     /// A request for a load of `url` over the overlay, the settings and the objects as they
@@ -168,7 +174,8 @@ public:
     /// request and the family's hooks, which read the request's overlay and settings.
     virtual GeoLoadResult load(const GeoLoadRequest& request);
     /// Applies a load's result unless a newer load was queued since; the manager is no longer
-    /// busy. Returns whether it was applied.
+    /// busy, and a failure, stale or not, starts its back-off (`retryNotBefore`). Returns
+    /// whether it was applied.
     bool finishLoad(GeoLoadResult result);
     /// `load` and `finishLoad` of a request for the current `syncUrl`, on the calling thread.
     void refreshData();
@@ -300,6 +307,7 @@ private:
     std::uint64_t generation_ = 0;
     std::shared_ptr<const GeoLoadRequest> running_;
     std::optional<GeoLoadRequest> pending_;
+    std::optional<platform::Duration> retryNotBefore_;
 };
 
 /// The base of the polygon families: every feature member's first child is read, whatever

@@ -184,6 +184,7 @@ void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr
     if (!manager) return;
     // An overlay switched off while its load runs needs no newer one.
     if (manager->isBusy() && !overlay->isActive()) return;
+    if (!manager->isBusy() && deferWhileBackingOff(manager)) return;
     auto address = loadAddress(*overlay);
     // Nothing to load; the map draws the overlay as it is, so only the log tells why.
     if (!address) {
@@ -228,10 +229,28 @@ void KZJGeoOverlaysDataSource::queueLoad(const std::shared_ptr<KZJGeoObjectManag
         platform::dispatchMain([this, alive, manager, result = std::move(result)]() mutable {
             manager->finishLoad(std::move(result));
             if (!alive.lock()) return;
-            if (auto next = manager->takePendingLoad()) queueLoad(manager, std::move(*next));
+            auto next = manager->takePendingLoad();
+            if (next && !deferWhileBackingOff(manager)) queueLoad(manager, std::move(*next));
         });
     };
     geoOperations_.addOperation(std::make_shared<KZJLoadGeoObjectOperation>(manager, running, std::move(deliver)));
+}
+
+bool KZJGeoOverlaysDataSource::deferWhileBackingOff(const std::shared_ptr<KZJGeoObjectManager>& manager) {
+    const auto& until = manager->retryNotBefore();
+    auto& loop = platform::RunLoop::main();
+    const auto now = loop.now();
+    if (!until || *until <= now) return false;
+    if (!deferredRefreshes_.insert(manager).second) return true;
+    // The timer holds neither the data source nor the manager: either may be gone when it fires.
+    loop.schedule(*until - now, platform::Duration::zero(),
+                  [this, alive = std::weak_ptr<char>(lifetime_), weak = std::weak_ptr<KZJGeoObjectManager>(manager)] {
+                      auto waiting = weak.lock();
+                      if (!alive.lock() || !waiting) return;
+                      deferredRefreshes_.erase(waiting);
+                      if (containsActiveOverlay(waiting->overlay())) refreshGeoObjectsForOverlay(waiting->overlay());
+                  });
+    return true;
 }
 
 bool KZJGeoOverlaysDataSource::isAnyLoadBusy() {

@@ -37,6 +37,11 @@ class KZJSettings;
 /// queued or running per manager), decides what to load again when the tile service publishes new versions or the map
 /// was refreshed, and answers the objects of an overlay for a zoom level.
 ///
+/// A manager whose load failed (a download error, an error page, a document it cannot read)
+/// is asked again at most once per refresh interval of its overlay: refreshes asked for
+/// meanwhile (the providers' reload after an error page, new versions, map refreshes, a moved
+/// centre) become one load at the interval's end.
+///
 /// Loads are queued on the main thread, which takes everything a load reads there: the
 /// feature address (the provider builds it from the overlay's configuration, selection,
 /// parameters and the map's region, and stamps the version on the overlay), a copy of the
@@ -110,6 +115,10 @@ private:
     /// has no data for it; an error when the provider cannot build one.
     KZJDataProviderProtocol::UrlResult loadAddress(KZJOverlay& overlay);
     void queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request);
+    /// Whether the manager's last load failed within its refresh interval: then one refresh of
+    /// its overlay waits for the interval's end (whatever was asked for meanwhile, it asks
+    /// for the overlay as it is then), and nothing is queued now.
+    bool deferWhileBackingOff(const std::shared_ptr<KZJGeoObjectManager>& manager);
     /// The download of `url` a load queued now shares: the open one of the loads queued
     /// before it, else a new one.
     std::shared_ptr<GeoSharedDownload> sharedDownload(const std::string& url);
@@ -130,6 +139,8 @@ private:
     std::map<std::string, std::shared_ptr<GeoSharedDownload>> downloads_;
     /// Overlays refused a manager, held so that no later overlay takes over the address.
     std::set<std::shared_ptr<KZJOverlay>> overlaysWithoutManager_;
+    /// Managers whose refresh waits for the end of their back-off; main thread only.
+    std::set<std::shared_ptr<KZJGeoObjectManager>> deferredRefreshes_;
     platform::OperationQueue geoOperations_{"geo overlay loads", 4};
     platform::Locked<std::weak_ptr<KZJMapSettingsProtocol>> map_;
     std::atomic<int> zoomLevel_{0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "engine/datasources/KZJDataProviderProtocol.hpp"
 #include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
 #include "engine/foundation/layers/DataProviderConfiguration.hpp"
@@ -143,10 +145,12 @@ protected:
         for (const auto& o : overlays) dataSource_->addOverlay(o);
         dataSource_->waitUntilAllLoadsAreFinished();
     }
-    // A data source whose overlays load with their families' managers from `baseUrl`.
-    void loadFrom(const std::string& baseUrl) {
+    // A data source whose overlays load with their families' managers from `baseUrl`, and
+    // whose providers' reload is `reloadAllData`.
+    void loadFrom(const std::string& baseUrl, std::function<void()> reloadAllData = {}) {
         provider_->baseUrl = baseUrl;
         KZJGeoOverlaysDataSource::Environment environment;
+        environment.reloadAllData = std::move(reloadAllData);
         environment.isConnectionEnabled = [] { return true; };
         environment.isOfflineMode = [] { return false; };
         environment.providerForType = [this](int) { return provider_; };
@@ -519,5 +523,65 @@ TEST_F(GeoOverlaysDataSourceTest, DuplicateOverlaysShareOneDownloadOfTheirDocume
     dataSource_->forceDataRefresh(duplicates.front());
     dataSource_->waitUntilAllLoadsAreFinished();
     EXPECT_EQ(requests, 2) << "a load after the shared one has ended fetches the document again";
+    server.stop();
+}
+
+// The traffic service answering with a captive portal's page in place of its incidents: the
+// page makes the providers reload, and the reload, which returns at once and announces a new
+// version later, asks for the incidents again. The service is asked once per refresh interval
+// of the overlay, not as fast as it answers; once it answers with incidents, the back-off ends.
+TEST_F(GeoOverlaysDataSourceTest, AServiceAnsweringWithAnErrorPageIsAskedOncePerRefreshInterval) {
+    std::atomic<int> requests{0}, reloads{0}, announced{0};
+    std::atomic<bool> portal{true};
+    testing_support::LoopbackServer server;
+    server.server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        if (portal) return demo::serveHostileReply(response, demo::HostileReply::Portal);
+        response.set_content(
+            R"(<Inrix><Incidents><Incident id="1"><FullDesc>Crash</FullDesc></Incident></Incidents></Inrix>)",
+            "text/xml");
+    });
+    server.start();
+    auto incidents = overlay(KZJOverlay::kTrafficIncidentsType);
+    incidents->setIsTurnedON(KZJOverlay::kStateOn);
+    // The tile service reloads on its own thread and announces the version it then lists.
+    loadFrom(server.baseUrl(), [&] {
+        const int reload = ++reloads;
+        platform::dispatchMain([&, reload] {
+            provider_->versions["L17"].push_back("v" + std::to_string(reload + 1));
+            platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
+            ++announced;
+        });
+    });
+    auto manager = dataSource_->objectManagerForOverlay(incidents);
+    // Runs until each reload has been announced and no load runs, or the service was asked
+    // more than `expected` times.
+    auto settle = [&](int expected) {
+        ASSERT_TRUE(runUntil([&] { return requests > expected || (announced == reloads && !manager->isBusy()); }));
+        EXPECT_EQ(requests, expected);
+    };
+
+    dataSource_->addOverlay(incidents);
+    settle(1);
+    EXPECT_EQ(reloads, 1) << "the error page made the providers reload";
+    for (int request = 2; request <= 3; ++request) {
+        advance(KZJOverlay::kDefaultPolling - 1);
+        settle(request - 1);
+        advance(1);
+        settle(request);
+        EXPECT_EQ(reloads, request);
+    }
+
+    portal = false;
+    advance(KZJOverlay::kDefaultPolling);
+    settle(4);
+    {
+        std::lock_guard lock(manager->mutex());
+        EXPECT_EQ(manager->geoObjects().size(), 1u);
+    }
+    dataSource_->forceDataRefresh(incidents);
+    settle(5);
+    EXPECT_EQ(reloads, 3);
+    dataSource_.reset();
     server.stop();
 }
