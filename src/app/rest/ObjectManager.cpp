@@ -53,6 +53,10 @@ FailureReason transportReason(const platform::Error& error) {
         case platform::net::kErrorBodyTooLarge:
         case platform::net::kErrorBodyRefused:
             return FailureReason::TooLarge;
+        // The service answered, with a reply that cannot be read: no fault of the connection.
+        case platform::net::kErrorBadReply:
+        case platform::net::kErrorTooManyRedirects:
+            return FailureReason::Unreadable;
         default:
             return FailureReason::NoConnection;
     }

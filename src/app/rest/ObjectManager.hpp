@@ -31,7 +31,9 @@ enum class FailureReason {
     TimedOut,
     /// A reply past what the client reads: its bytes, or its list's entries.
     TooLarge,
-    /// A 2xx reply that is empty or no JSON (invalid UTF-8, truncated, anything else).
+    /// A reply the service sent that cannot be read: a 2xx reply that is empty or no JSON
+    /// (invalid UTF-8, truncated, anything else), a broken HTTP reply (its chunks' framing, a
+    /// body cut short) or a redirect loop.
     Unreadable,
     /// An HTTP status outside 200-299.
     ErrorStatus,

@@ -222,12 +222,14 @@ int KZJConnectionManager::displayNetworkOfflineAlert() {
 }
 
 bool KZJConnectionManager::isNetworkFailure(const platform::Error& error) {
-    // A reply refused for its size or its redirects, or a request that cannot be sent, is
-    // no outage: asking the user to retry would fetch the same refusal again.
+    // A reply refused for its size or its redirects, a reply the service sent broken, or a
+    // request that cannot be sent, is no outage: asking the user to retry would fetch the
+    // same refusal again.
     switch (error.code) {
         case net::kErrorBodyTooLarge:
         case net::kErrorBodyRefused:
         case net::kErrorTooManyRedirects:
+        case net::kErrorBadReply:
         case net::kErrorBadURL:
         case net::kErrorBadRequest:
         case net::kErrorCancelled:

@@ -95,7 +95,8 @@ public:
     ModalAlertBox& alertBox() { return alertBox_; }
 
     /// Whether a transport error is an outage that the Quit/Retry alert is for; a reply
-    /// refused for its size or redirects, or a request that cannot be sent, is not.
+    /// refused for its size or redirects, a broken reply, or a request that cannot be sent,
+    /// is not.
     static bool isNetworkFailure(const platform::Error& error);
     Data requestData(const std::string& url);
     Data requestDataWithErrorReporting(const std::string& url, bool errorReporting);

@@ -223,6 +223,17 @@ std::string requestForLog(const Request& request) {
     return (request.method.empty() ? std::string("GET") : request.method) + " " + url;
 }
 
+/// Whether a failed receive broke on the reply's own framing (curl's "malformed chunked
+/// encoding") rather than on the connection: the status line had come, and the system reported
+/// no error of the socket, as a reset connection's ECONNRESET.
+bool isMalformedReply(const Transfer& transfer) {
+    long status = 0;
+    long socketError = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &socketError);
+    return status > 0 && socketError == 0;
+}
+
 platform::Error errorFor(CURLcode code, const Transfer& transfer) {
     long kind = kErrorOther;
     if (transfer.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -245,6 +256,14 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
                 break;
             case CURLE_TOO_MANY_REDIRECTS:
                 kind = kErrorTooManyRedirects;
+                break;
+            case CURLE_PARTIAL_FILE:
+            case CURLE_BAD_CONTENT_ENCODING:
+            case CURLE_WEIRD_SERVER_REPLY:
+                kind = kErrorBadReply;
+                break;
+            case CURLE_RECV_ERROR:
+                if (isMalformedReply(transfer)) kind = kErrorBadReply;
                 break;
             case CURLE_ABORTED_BY_CALLBACK:
                 kind = kErrorCancelled;

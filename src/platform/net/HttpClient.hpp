@@ -69,6 +69,10 @@ enum ErrorCode : long {
     kErrorOther = 9,
     /// The request's `bodyCheck` refused the reply while it arrived.
     kErrorBodyRefused = 10,
+    /// The server answered, but its reply cannot be read as HTTP: a chunked body whose framing
+    /// breaks, a body cut short of its announced length or last chunk, a body its encoding
+    /// does not decode, or no HTTP at all. The connection itself was sound.
+    kErrorBadReply = 11,
 };
 
 /// What a server answered, whatever its status: an HTTP error status is a reply, not a

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AlertAnswers.hpp"
+#include "cli/demo/DemoHostileReplies.hpp"
 #include "engine/connectivity/KZJConnectionManager.hpp"
 #include "engine/connectivity/ModalAlertBox.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
@@ -41,6 +42,12 @@ protected:
         service_.server.Get("/busy", [](const httplib::Request&, httplib::Response& response) {
             response.status = 503;
             response.set_content("<html>busy</html>", "text/html");
+        });
+        service_.server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+            demo::serveHostileReply(response, demo::HostileReply::BrokenChunks);
+        });
+        service_.server.Get("/loop", [](const httplib::Request&, httplib::Response& response) {
+            demo::serveHostileReply(response, demo::HostileReply::RedirectLoop);
         });
     }
     void TearDown() override {
@@ -125,6 +132,25 @@ TEST_F(NetworkAlertTest, HttpErrorStatusIsTheCallersFailureNotANetworkAlert) {
         EXPECT_EQ(data.error().domain, KZJConnectionManager::kStatusErrorDomain) << path;
         EXPECT_EQ(data.error().code, status) << path;
         EXPECT_EQ(data.error().userInfo.json().value("url", ""), url(path));
+    }
+    loop().drain();
+    EXPECT_TRUE(answers.shown().empty());
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(exitStatus_);
+}
+
+// A service that answers, with a reply it sent broken or with redirects that never end, is
+// reached: the caller gets the failure, and nobody is asked to check the connection and retry.
+TEST_F(NetworkAlertTest, ABrokenReplyIsTheCallersFailureNotANetworkAlert) {
+    bringServiceUp();
+    auto manager = makeManager(url("/data"));
+    AlertAnswers answers({"Quit"});  // would answer an alert, were one shown
+    for (auto [path, code] : std::vector<std::pair<const char*, long>>{
+             {"/broken", platform::net::kErrorBadReply}, {"/loop", platform::net::kErrorTooManyRedirects}}) {
+        auto data = manager->requestData(url(path));
+        ASSERT_FALSE(data) << path;
+        EXPECT_EQ(data.error().domain, platform::net::kErrorDomain) << path;
+        EXPECT_EQ(data.error().code, code) << path;
     }
     loop().drain();
     EXPECT_TRUE(answers.shown().empty());

@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -130,6 +135,16 @@ protected:
         server_.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
+        server_.server.Get("/broken-chunks", [](const httplib::Request&, httplib::Response& res) {
+            demo::serveHostileReply(res, demo::HostileReply::BrokenChunks);
+        });
+        // A hundred bytes announced, five sent, and the connection closed.
+        server_.server.Get("/cut-short", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100, "application/json", [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                sink.write("[1,2,", 5);
+                return false;
+            });
+        });
         server_.start();
         client_ = std::make_unique<HttpClient>(std::make_shared<UrlCache>(1u << 20, 0, ""));
     }
@@ -225,6 +240,8 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
         {"file scheme", fileScheme, kErrorBadURL},
         {"redirect to file", get("/to-file"), kErrorBadURL},
         {"redirect loop", get("/loop"), kErrorTooManyRedirects},
+        {"broken chunks", get("/broken-chunks"), kErrorBadReply},
+        {"body cut short", get("/cut-short"), kErrorBadReply},
         {"header with line break", injected, kErrorBadRequest},
         {"address with line break", urlWithLineBreak, kErrorBadURL},
         {"method with space", badMethod, kErrorBadRequest},
@@ -247,6 +264,38 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
     const auto named = "(GET " + server_.baseUrl() + "/slow)";
     EXPECT_TRUE(text.ends_with(named)) << text;
     for (const char* secret : {"s3cret", "pa55", "reader"}) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+}
+
+// A reply that breaks off because the connection was reset is a failure of the connection,
+// not a reply the server sent broken: only the latter is told as unreadable.
+TEST_F(HttpClientTest, AConnectionResetDuringTheReplyIsNoBrokenReply) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::thread server([listener] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0) return;
+        char request[4096];
+        (void)::recv(connection, request, sizeof request, 0);
+        static constexpr char kStart[] = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n[1,2,";
+        (void)::send(connection, kStart, sizeof kStart - 1, MSG_NOSIGNAL);
+        const linger reset{1, 0};  // closing then sends a reset, not an orderly end
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(connection);
+    });
+    Request request;
+    request.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    const auto reply = client_->sendSync(request);
+    server.join();
+    ::close(listener);
+    ASSERT_FALSE(reply);
+    EXPECT_EQ(reply.error().code, kErrorOther) << reply.error().description;
 }
 
 TEST_F(HttpClientTest, CookiesSetByTheServerAreKeptAndSentBack) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,6 +58,8 @@ protected:
             if (trickling_.count(request.path))
                 return demo::serveHostileReply(response, demo::HostileReply::Trickle,
                                                [this] { return stopping_.load(); });
+            if (auto hostile = hostile_.find(request.path); hostile != hostile_.end())
+                return demo::serveHostileReply(response, hostile->second);
             auto it = replies_.find(request.path);
             response.status = it == replies_.end() ? 200 : it->second.first;
             response.set_header("Connection", "close");
@@ -139,8 +142,9 @@ protected:
     std::vector<std::string> paths_;
     std::atomic<bool> holdArticles_{false};
     std::atomic<bool> holdFeeds_{false};
-    std::atomic<int> heldFeeds_{0};    // feed requests that arrived while held
-    std::set<std::string> trickling_;  // paths answered a byte a second, until the test ends
+    std::atomic<int> heldFeeds_{0};                      // feed requests that arrived while held
+    std::set<std::string> trickling_;                    // paths answered a byte a second, until the test ends
+    std::map<std::string, demo::HostileReply> hostile_;  // paths answered with a reply that ends
     std::atomic<bool> stopping_{false};
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<NewsFeedViewController> feed_;
@@ -301,6 +305,22 @@ TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
         EXPECT_EQ(feed_->articlesTableView()->backgroundView(), feed_->noArticlesLabel());
         EXPECT_EQ(feed_->noArticlesLabel()->text(), platform::localized(c.text));
         EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "a sub-category's failure takes no alert";
+    }
+}
+
+// A service that answers, but with redirects that never end or with chunks whose framing breaks,
+// was reached: the feed says that its reply could not be read, not to check the connection.
+TEST_F(NewsFeedTest, AFeedWhoseServiceSendsABrokenReplySaysItCouldNotBeRead) {
+    feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
+    for (auto reply : {demo::HostileReply::RedirectLoop, demo::HostileReply::BrokenChunks}) {
+        {
+            std::lock_guard lock(mutex_);
+            hostile_[kSub + "102/0"] = reply;
+        }
+        clearPaths();
+        fetchAndWait(1);
+        EXPECT_TRUE(feed_->articles().empty());
+        EXPECT_EQ(feed_->noArticlesLabel()->text(), platform::localized("error_feed_unreadable"));
     }
 }
 
