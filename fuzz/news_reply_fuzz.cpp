@@ -1,8 +1,10 @@
-// A news web-service reply read into every record the catalogue keeps, and each record
-// written out and read back as the settings store archives it; the reply mapped through the
-// records' mapping tables; the reply's text decoded as a title is.
+// A news web-service reply checked as the client checks a feed page, then read into every
+// record the catalogue keeps, and each record written out and read back as the settings store
+// archives it; the reply mapped through the records' mapping tables; the reply's text decoded
+// as a title is.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "QuietLog.hpp"
@@ -14,6 +16,7 @@
 #include "app/model/Provider.hpp"
 #include "app/model/SubcategoryItem.hpp"
 #include "app/rest/MappingProvider.hpp"
+#include "app/rest/ObjectManager.hpp"
 #include "app/text/StringUtils.hpp"
 #include "platform/foundation/Json.hpp"
 
@@ -28,6 +31,7 @@ void roundTrip(const nlohmann::json& data) {
 void readAll(const nlohmann::json& data) {
     roundTrip<app::Provider>(data);
     roundTrip<app::Article>(data);
+    (void)app::Article::isReadableData(data);
     roundTrip<app::NavigationItem>(data);
     roundTrip<app::SubcategoryItem>(data);
     roundTrip<app::NewsTeamMember>(data);
@@ -49,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)app::string::stringByDecodingHTMLEntities(text);
     // What the playlist reads aloud: an article's title and text without their markup.
     (void)app::string::removeHTMLFromString(text);
+    platform::net::Response page;
+    page.status = 200;
+    page.body = std::string(text);
+    (void)app::ObjectManager::checkReply(page, app::ObjectManager::ReplyShape::List, app::Article::isReadableData);
     auto reply = platform::json::parse(text);
     if (!reply) return 0;
     readAll(*reply);

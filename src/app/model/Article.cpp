@@ -29,6 +29,12 @@ std::shared_ptr<Article> Article::articleWithData(const nlohmann::json& data, st
     return std::make_shared<Article>(data, std::move(catalogue));
 }
 
+bool Article::isReadableData(const nlohmann::json& data) {
+    if (!data.is_object()) return false;
+    const auto id = fields::text(data, "article_id");
+    return id && !id->empty();
+}
+
 Article::Article(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue)
     : articleID_(fields::text(data, "article_id")),
       subcategoryID_(fields::text(data, "sub_category_id")),

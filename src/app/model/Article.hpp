@@ -19,6 +19,10 @@ class Article {
 public:
     static std::shared_ptr<Article> articleWithData(const nlohmann::json& data,
                                                     std::weak_ptr<Catalogue> catalogue = {});
+    /// Whether an entry of a feed page can become an article the feed keeps and shows: an
+    /// object whose "article_id" reads as a text that is not empty (the store and the feed
+    /// know their articles by it).
+    static bool isReadableData(const nlohmann::json& data);
     Article() = default;
     explicit Article(const nlohmann::json& data, std::weak_ptr<Catalogue> catalogue = {});
 

@@ -114,8 +114,8 @@ void APIManager::asyncRequestWithAPIPath(const std::string& path, JsonCompletion
     sendJSONRequest(store_->webServiceBaseURL() + path, std::move(completion));
 }
 
-void APIManager::asyncListRequestWithAPIPath(const std::string& path, JsonCompletion completion) {
-    sendJSONRequest(store_->webServiceBaseURL() + path, std::move(completion), ReplyShape::List);
+void APIManager::asyncListRequestWithAPIPath(const std::string& path, JsonCompletion completion, EntryCheck readable) {
+    sendJSONRequest(store_->webServiceBaseURL() + path, std::move(completion), ReplyShape::List, readable);
 }
 
 void APIManager::asyncRequestWithURLPath(const std::string& url, JsonCompletion completion) {
@@ -203,7 +203,8 @@ void APIManager::getNavigationArticlesForNavigationID(const std::string& navigat
                     if (auto it = items->find(navigationID); it != items->end()) it->second->setArticleIDs(ids);
             }
             if (completion) completion(unlessError(std::move(articles), reply));
-        });
+        },
+        Article::isReadableData);
 }
 
 void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, std::int32_t offset,
@@ -227,7 +228,8 @@ void APIManager::getArticlesForSubcategoryID(const std::string& subcategoryID, s
                 });
             }
             if (completion) completion(unlessError(std::move(articles), reply));
-        });
+        },
+        Article::isReadableData);
 }
 
 void APIManager::getArticleForArticleID(const std::string& articleID, const std::string& subcategoryID,

@@ -112,8 +112,9 @@ public:
     static constexpr const char* kInvalidLocationMessage = "Please provide a valid location.";
 
 private:
-    /// As `asyncRequestWithAPIPath`, for a request whose answer is a list.
-    void asyncListRequestWithAPIPath(const std::string& path, JsonCompletion completion);
+    /// As `asyncRequestWithAPIPath`, for a request whose answer is a list; with `readable`, a
+    /// list none of whose entries it reads is an unreadable reply.
+    void asyncListRequestWithAPIPath(const std::string& path, JsonCompletion completion, EntryCheck readable = nullptr);
     void geocodeWeatherPlace(const std::string& place, PlaceCompletion completion);
     void storeWeather(float latitude, float longitude, const nlohmann::json& reply, WeatherReport weather,
                       const std::optional<std::string>& place);

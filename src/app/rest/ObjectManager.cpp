@@ -1,5 +1,6 @@
 #include "app/rest/ObjectManager.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -76,7 +77,8 @@ FailureReason failureReasonOf(const platform::Error& error) {
     return FailureReason::NoConnection;
 }
 
-platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply, ReplyShape shape) {
+platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::Reply& reply, ReplyShape shape,
+                                                           EntryCheck readable) {
     if (!reply) return apiError(kAPIErrorHTTPStatus, "0", transportReason(reply.error()));
     const auto& response = reply.value();
     long status = response.status;
@@ -86,6 +88,13 @@ platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::
     auto value = platform::json::parseBounded(response.body, kMaxListEntries);
     if (value) {
         if (shape == ReplyShape::List && !value->is_array()) return unreadable();
+        // Entries of which not one reads say nothing the app can show: the reply is told as
+        // unreadable, not as an empty list, and is not kept.
+        if (readable && value->is_array() && !value->empty() && std::none_of(value->begin(), value->end(), readable)) {
+            platform::log("A news reply listed " + std::to_string(value->size()) +
+                          " entries and none could be read: it was refused");
+            return unreadable();
+        }
         return std::move(value).value();
     }
     if (value.error().code != platform::json::kErrorTooManyElements) return unreadable();
@@ -94,7 +103,8 @@ platform::Result<nlohmann::json> ObjectManager::checkReply(const platform::net::
     return apiError(kAPIErrorNotJSON, platform::localized("error_no_return_data"), FailureReason::TooLarge);
 }
 
-void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion, ReplyShape shape) {
+void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion completion, ReplyShape shape,
+                                    EntryCheck readable) {
     platform::net::Request request;
     request.url = url;
     request.method = "GET";
@@ -103,7 +113,9 @@ void ObjectManager::sendJSONRequest(const std::string& url, JsonCompletion compl
     request.maxBodyBytes = kMaxReplyBytes;
     // The reply check is the chain's check: a reply that does not parse is never kept in the
     // URL cache, and one kept by an older run is dropped, so a bad reply is asked for again.
-    auto parse = [shape](const platform::net::Response& response) { return checkReply(response, shape); };
+    auto parse = [shape, readable](const platform::net::Response& response) {
+        return checkReply(response, shape, readable);
+    };
     resources_.load<nlohmann::json>(
         std::move(request), parse, [completion = std::move(completion)](platform::Result<nlohmann::json> result) {
             if (!completion) return;

@@ -32,8 +32,8 @@ enum class FailureReason {
     /// A reply past what the client reads: its bytes, or its list's entries.
     TooLarge,
     /// A reply the service sent that cannot be read: a 2xx reply that is empty or no JSON
-    /// (invalid UTF-8, truncated, anything else), a broken HTTP reply (its chunks' framing, a
-    /// body cut short) or a redirect loop.
+    /// (invalid UTF-8, truncated, anything else), a list none of whose entries reads, a
+    /// broken HTTP reply (its chunks' framing, a body cut short) or a redirect loop.
     Unreadable,
     /// An HTTP status outside 200-299.
     ErrorStatus,
@@ -59,16 +59,21 @@ public:
 
     /// What a request takes for an answer: any JSON value (fragments included), or a list.
     enum class ReplyShape { Any, List };
+    /// Whether one entry of a list reply can be read as the record it stands for.
+    using EntryCheck = bool (*)(const nlohmann::json& entry);
 
     /// The reply check: a JSON value of the shape asked for, or the matching error. A value of
     /// another shape (a number or an object where a list belongs) is as unreadable as a body
-    /// that is no JSON.
+    /// that is no JSON, and so is a list with entries of which `readable` (when given) reads
+    /// none; an empty list is a reply with nothing in it.
     static platform::Result<nlohmann::json> checkReply(const platform::net::Reply& reply,
-                                                       ReplyShape shape = ReplyShape::Any);
+                                                       ReplyShape shape = ReplyShape::Any,
+                                                       EntryCheck readable = nullptr);
 
 protected:
     /// Sends a GET with JSON headers to `url`; the completion runs on the main thread.
-    void sendJSONRequest(const std::string& url, JsonCompletion completion, ReplyShape shape = ReplyShape::Any);
+    void sendJSONRequest(const std::string& url, JsonCompletion completion, ReplyShape shape = ReplyShape::Any,
+                         EntryCheck readable = nullptr);
 
 private:
     std::shared_ptr<platform::net::HttpClient> client_;

@@ -432,12 +432,24 @@ TEST_F(APIManagerTest, ATruncatedFrontPageIsNotKeptAndTheNextAskGetsTheGoodOne) 
     ASSERT_TRUE(objectError);
     EXPECT_EQ(objectError->code, app::kAPIErrorNotJSON);
 
+    // Nor a page of entries of which none reads: every text null, or objects where texts belong.
+    for (const char* unusable : {R"([{"article_id":null,"sub_category_id":null,"article_title":null}])",
+                                 R"([{"article_id":{"id":1},"article_title":["a"]},{"article_id":[]},7])"}) {
+        SCOPED_TRACE(unusable);
+        serve(path, {200, unusable, "application/json", "max-age=31536000"});
+        auto [none, noneError] = ask();
+        EXPECT_FALSE(none);
+        ASSERT_TRUE(noneError);
+        EXPECT_EQ(noneError->code, app::kAPIErrorNotJSON);
+        EXPECT_EQ(app::failureReasonOf(*noneError), app::FailureReason::Unreadable);
+    }
+
     serve(path, {200, R"([{"article_id":1,"sub_category_id":"120"}])", "application/json", "max-age=31536000"});
     auto [page, error] = ask();
     EXPECT_FALSE(error);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->size(), 1u);
-    EXPECT_EQ(targets().size(), 3u) << "every ask reached the server";
+    EXPECT_EQ(targets().size(), 5u) << "every ask reached the server";
 }
 
 TEST_F(APIManagerTest, FailedStationRequestFallsBackOnlyToTheSameStation) {

@@ -292,6 +292,10 @@ TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
         {"garbage", 200, "\x01\x02<html>", "error_feed_unreadable"},
         {"a number for the list", 200, "42", "error_feed_unreadable"},
         {"an object for the list", 200, R"({"articles":[{"article_id":"s1"}]})", "error_feed_unreadable"},
+        {"entries whose every text is null", 200, R"([{"article_id":null,"article_title":null,"updated_date":null}])",
+         "error_feed_unreadable"},
+        {"objects where texts belong", 200, R"([{"article_id":{"id":"s1"},"article_title":{"text":"Snow"}}])",
+         "error_feed_unreadable"},
         {"past the size cap", 200, "[" + std::string(8u << 20, ' ') + "]", "error_feed_too_large"},
         {"past the list bound", 200, tooLong + "]", "error_feed_too_large"},
     };
