@@ -422,6 +422,7 @@ void NewsFeedViewController::Chain::record(const platform::Result<APIManager::Li
 }
 
 void NewsFeedViewController::scheduleAssembly(const ChainPtr& chain) {
+    chain->assemblyScheduled = true;
     schedule([chain](NewsFeedViewController& s) { s.onArticlesRetrieved(chain); });
 }
 
@@ -431,7 +432,9 @@ void NewsFeedViewController::startDeadline(const ChainPtr& chain) {
     platform::dispatchAfter(kChainTimeoutSeconds, [weak, weakChain] {
         auto s = weak.lock();
         auto late = weakChain.lock();
-        if (!s || !late || late->ended) return;
+        // A failure that landed in the same turn, before its assembly ran, was told already
+        // and left no request under way: one failure, one alert.
+        if (!s || !late || late->ended || late->assemblyScheduled) return;
         // The chain's end is the time-out of the request under way: the fetch failed, and the
         // user is told with a failed navigation request's alert, whether or not stored stories
         // fill the feed. The request's own time-out comes later and finds the chain ended.

@@ -172,6 +172,9 @@ private:
         std::optional<platform::Error> failure;
         /// Its time ran out before its requests were in; it was assembled then.
         bool timedOut = false;
+        /// Its requests are in (the last one's failure told, if it was one) and its assembly
+        /// is on its way: its time can no longer run out.
+        bool assemblyScheduled = false;
         /// Assembled: the requests still out change nothing.
         bool ended = false;
         void record(const platform::Result<APIManager::List<ArticlePtr>>& articles);

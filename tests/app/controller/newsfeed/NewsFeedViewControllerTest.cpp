@@ -53,6 +53,10 @@ protected:
                 if (holdFeeds_) ++heldFeeds_;
                 while (holdFeeds_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
+            if (isHeldAlone(request.path)) {
+                ++heldAlone_;
+                heldAnswer_.wait();
+            }
             std::lock_guard lock(mutex_);
             paths_.push_back(request.path);
             if (trickling_.count(request.path))
@@ -99,6 +103,7 @@ protected:
     void TearDown() override {
         holdArticles_ = false;
         holdFeeds_ = false;
+        heldAnswer_.release();
         stopping_ = true;
         feed_.reset();
         window_.reset();
@@ -123,6 +128,15 @@ protected:
         std::lock_guard lock(mutex_);
         paths_.clear();
     }
+    // One path's reply waits until `heldAnswer_` is released; the others go on.
+    void holdAlone(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        heldAlonePath_ = path;
+    }
+    bool isHeldAlone(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return path == heldAlonePath_;
+    }
     // Runs until the chain's requests are in and its assembly ended the refresh.
     void fetchAndWait(std::size_t requests) {
         feed_->fetchArticles();
@@ -145,6 +159,9 @@ protected:
     std::atomic<int> heldFeeds_{0};                      // feed requests that arrived while held
     std::set<std::string> trickling_;                    // paths answered a byte a second, until the test ends
     std::map<std::string, demo::HostileReply> hostile_;  // paths answered with a reply that ends
+    std::string heldAlonePath_;
+    std::atomic<int> heldAlone_{0};  // requests of that path that arrived
+    testing_support::HeldAnswer heldAnswer_;
     std::atomic<bool> stopping_{false};
     std::shared_ptr<platform::ui::Window> window_;
     std::shared_ptr<NewsFeedViewController> feed_;
@@ -386,6 +403,30 @@ TEST_F(NewsFeedTest, ARefreshOverStoredStoriesThatTimesOutEndsWithTheAlert) {
     EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"})) << "the stored stories stay";
     EXPECT_EQ(feed_->articlesTableView()->backgroundView(), nullptr);
     EXPECT_EQ(heldFeeds_, 1) << "the next item waits for the one before";
+}
+
+// A request that fails just as the chain's time runs out (the platform's time-out of one
+// request is the chain's too) lands in the same turn of the loop as the chain's end, before the
+// assembly it asked for: the user hears of the failure once.
+TEST_F(NewsFeedTest, AFailureLandingAsTheChainsTimeRunsOutIsToldOnce) {
+    serve(kNav + "20/0", 500, "oops");
+    holdAlone(kNav + "20/0");
+    feed_->fetchArticles();
+    ASSERT_TRUE(runUntil([&] { return heldAlone_ > 0; }));
+    advance(0);
+    ASSERT_EQ(loop().pendingTaskCount(), 0u);
+    heldAnswer_.release();
+    // The failed reply waits on the main loop, which now wakes with the chain's time up too.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (loop().pendingTaskCount() == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(loop().pendingTaskCount(), 1u);
+    clock_->advance(platform::seconds(NewsFeedViewController::kChainTimeoutSeconds));
+    advance(0);
+    EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_FALSE(feed_->articleTableRefreshControl()->isRefreshing());
+    EXPECT_EQ(rowIDs(), (std::vector<std::string>{"a1", "a2"})) << "the rows fetched before the failure";
+    EXPECT_EQ(paths(), (std::vector<std::string>{kNav + "10/0", kNav + "20/0"}));
 }
 
 TEST_F(NewsFeedTest, OverlappingChainsEachRequestEveryItemAndTheNewestAssembles) {
