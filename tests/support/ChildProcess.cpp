@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 extern char** environ;
 
@@ -45,8 +46,7 @@ ChildProcess::~ChildProcess() {
         ::waitpid(pid_, nullptr, 0);
     }
     if (input_ >= 0) ::close(input_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    testing_support::removeFolder(dir_);
 }
 
 void ChildProcess::send(std::string_view text) {

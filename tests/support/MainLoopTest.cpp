@@ -101,8 +101,7 @@ void MainLoopTest::TearDown() {
         loop().reset();
     }
     loop().setClock(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir_, ec);
+    testing_support::removeFolder(tempDir_);
 }
 
 bool MainLoopTest::runUntil(const std::function<bool()>& done, double timeoutSeconds) {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Clock.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace testing_support {
 
@@ -29,7 +30,8 @@ protected:
     std::filesystem::path tempDir_;
 };
 
-/// A fresh empty folder under the system's temporary folder, removed by the caller.
+/// A fresh empty folder under the system's temporary folder, removed by the caller
+/// (`removeFolder`).
 std::filesystem::path makeTempDir(const std::string& prefix);
 
 /// The tests' fixture folder and the source tree's root.

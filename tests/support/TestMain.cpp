@@ -19,6 +19,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/ProcessEnd.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define STATION_SANITIZER_DEATH_CALLBACK 1
@@ -95,7 +96,6 @@ int main(int argc, char** argv) {
 #endif
     const int status = RUN_ALL_TESTS();
     platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(caches, ec);
+    testing_support::removeFolder(caches);
     return status;
 }

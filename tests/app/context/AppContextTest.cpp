@@ -25,6 +25,7 @@
 #include "platform/ui/IndexPath.hpp"
 #include "platform/ui/Window.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST_F(AppContextTest, AFailedSaveEmptiesTheCachesAndIsToldOncePerEpisode) {
     window->makeKeyAndVisible();
     const auto folder = tempDir_ / "full";
     const auto block = [&] {
-        fs::remove_all(folder);
+        testing_support::removeFolder(folder);
         std::ofstream(folder) << "full";
     };
     block();

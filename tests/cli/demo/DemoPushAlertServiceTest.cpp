@@ -6,6 +6,7 @@
 #include "cli/demo/DemoService.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(DemoPushAlertServiceTest, TakesTheEngineFormsAsTheyAreSent) {
         EXPECT_EQ(reply->status, 400) << body;
     }
     service.stop();
-    std::filesystem::remove_all(root);
+    testing_support::removeFolder(root);
 }
 
 TEST(DemoPushAlertServiceTest, ReadsOnlyWellFormedParts) {

@@ -13,6 +13,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
     auto root = testing_support::makeTempDir("demo-root");
@@ -58,7 +59,7 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
     // Text replies carry the service's own address in place of the token.
     EXPECT_EQ(client.Get("/page.html")->body, "<img src=\"" + service.baseUrl() + "/a.png\">");
     service.stop();
-    std::filesystem::remove_all(root);
+    testing_support::removeFolder(root);
     std::filesystem::remove(outside);
 }
 
@@ -94,7 +95,7 @@ TEST(DemoServiceTest, SearchFindsFeedArticlesByTitleOrTextOnce) {
         EXPECT_EQ(ids, c.ids) << c.path;
     }
     service.stop();
-    std::filesystem::remove_all(root);
+    testing_support::removeFolder(root);
 }
 
 // A run told that some services misbehave gets their hostile replies on those services'

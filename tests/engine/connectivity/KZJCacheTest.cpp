@@ -16,6 +16,7 @@
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace fs = std::filesystem;
 using engine::KZJCache;
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         cache_.reset();
-        fs::remove_all(dir_);
+        testing_support::removeFolder(dir_);
     }
     void touch(const fs::path& path) {
         fs::create_directories(path.parent_path());

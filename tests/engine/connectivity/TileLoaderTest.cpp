@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 #include "support/TableTileProvider.hpp"
 
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ protected:
     void TearDown() override {
         server_.stop();
         cache_.reset();
-        fs::remove_all(dir_);
+        testing_support::removeFolder(dir_);
     }
     TileLoader loader(int tries) { return TileLoader(*cache_, client_, std::make_shared<CookieHooks>(tries, *cache_)); }
     std::string url(const std::string& name = "a") const { return server_.baseUrl() + "/tile/" + name + ".png"; }

@@ -37,6 +37,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ protected:
     void SetUp() override {
         EngineServicesTest::SetUp();
         root_ = std::filesystem::temp_directory_path() / ("two-engines-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
+        testing_support::removeFolder(root_);
         weatherContext_ = KZJEngineContext::create(
             {root_ / "weather" / "tiles", root_ / "weather" / "data", root_ / "weather" / "preferences", {}});
         trafficContext_ = KZJEngineContext::create(
@@ -87,7 +88,7 @@ protected:
             context->dataProvider().tilvex30DataProvider()->waitUntilUpdatesFinished();
         weatherContext_.reset();
         trafficContext_.reset();
-        std::filesystem::remove_all(root_);
+        testing_support::removeFolder(root_);
         EngineServicesTest::TearDown();
     }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RemoveFolder.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,10 +29,10 @@ protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("atomic-file-" + std::to_string(::getpid()) + "-" +
                                                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        testing_support::removeFolder(folder_);
         fs::create_directories(folder_);
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { testing_support::removeFolder(folder_); }
 
     std::size_t entries() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));

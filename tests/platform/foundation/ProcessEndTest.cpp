@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace {
 
@@ -56,5 +57,5 @@ TEST(ProcessEndTest, AJobThatOutlastsTheGraceEndsTheProcessWithoutExitHandlersAf
     const auto stored = platform::json::parse(testing_support::readFile(defaults));
     ASSERT_TRUE(stored) << "no user defaults were written";
     EXPECT_EQ(stored->value("choice", ""), "kept");
-    std::filesystem::remove_all(dir);
+    testing_support::removeFolder(dir);
 }

@@ -9,13 +9,14 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 using platform::UserDefaults;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override { dir_ = testing_support::makeTempDir("defaults"); }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { testing_support::removeFolder(dir_); }
     std::filesystem::path file() const { return dir_ / "prefs" / "UserDefaults.json"; }
     std::filesystem::path dir_;
 };
@@ -144,7 +145,7 @@ TEST_F(UserDefaultsTest, WhatIsStoredIsReadBackByTheNextStart) {
 TEST_F(UserDefaultsTest, AFailedSaveMakesRoomTriesAgainAndIsReportedOncePerEpisode) {
     const auto blocker = file().parent_path();
     const auto block = [&] {
-        std::filesystem::remove_all(blocker);
+        testing_support::removeFolder(blocker);
         std::ofstream(blocker) << "full";
     };
     block();

@@ -13,6 +13,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 using namespace platform;
 
@@ -270,5 +271,5 @@ TEST(BundleTest, InfoOverridesResourcesAndLocalization) {
 
     EXPECT_EQ(b.localizedString("title_weather"), "Weather");
     EXPECT_EQ(b.localizedString("title_missing"), "title_missing");
-    std::filesystem::remove_all(dir);
+    testing_support::removeFolder(dir);
 }

@@ -57,7 +57,7 @@ TEST(WebEngineTest, ADisplayGoneBeforeTheToolkitJoinsIsReplaced) {
             platform::RunLoop::main().adoptCurrentThread();
             const bool started = platform::web::engine::start();
             const auto display = platform::web::engine::displayName();
-            std::filesystem::remove_all(dir);
+            testing_support::removeFolder(dir);
             std::exit(started && display && *display != ":999" ? 0 : 1);
         },
         testing::ExitedWithCode(0), "went away before the toolkit joined it");
@@ -114,7 +114,7 @@ int engineStorageCheck() {
     const bool inHome =
         std::filesystem::exists(home / ".cache/station") || std::filesystem::exists(home / ".local/share/station");
     page.reset();
-    std::filesystem::remove_all(dir);
+    testing_support::removeFolder(dir);
     if (!written) return 3;
     if (!closed) return 4;
     return inHome ? 5 : 0;

@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(ConfigLoadTest, OverrideDocumentWinsAndAMalformedOneFallsBackToTheStation
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        fs::remove_all(tempDir_ / "Preferences");
+        testing_support::removeFolder(tempDir_ / "Preferences");
         installOverride(c.fixture);
         KZJSettings settings;
         settings.setPreferencesPath(tempDir_ / "Preferences");

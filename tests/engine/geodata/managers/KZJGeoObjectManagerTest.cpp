@@ -32,6 +32,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 #include "support/TimeZoneScope.hpp"
 
 namespace {
@@ -549,7 +550,7 @@ TEST_F(GeoManagerLoadTest, AShippedFileIsReadOnceAndAMissingOneSkipsPolling) {
     EXPECT_TRUE(log.contains("No data in local file found, skip polling"));
     EXPECT_TRUE(without->geoObjects().empty());
 
-    std::filesystem::remove_all(dir);
+    testing_support::removeFolder(dir);
 }
 
 TEST_F(GeoManagerLoadTest, DownloadsOnlyWholeReplies) {

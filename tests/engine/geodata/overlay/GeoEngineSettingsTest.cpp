@@ -23,6 +23,7 @@
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Label.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/RemoveFolder.hpp"
 
 namespace {
 
@@ -78,7 +79,7 @@ struct GeoEngine {
 class GeoEngineSettingsTest : public testing_support::MainLoopTest {
 protected:
     void TearDown() override {
-        std::filesystem::remove_all(root_);
+        testing_support::removeFolder(root_);
         MainLoopTest::TearDown();
     }
 
