@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RegularFile.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace engine {
@@ -27,19 +27,18 @@ void createDirectory(const fs::path& path) {
         platform::log("create directory " + path.string() + " failed with error " + created.error().description);
 }
 
-// One read into a string of the file's size: tiles are read on every draw and cut, and a
-// string stream copied each through a buffer that grew in steps.
-std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || !in.seekg(0)) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    // A file cut short meanwhile reads short, and a short tile fails the image check.
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// A kept file, or nothing when it cannot be read: anything but a regular file in its place (a
+// FIFO would hold the reading thread for ever) and a file larger than the cache keeps are
+// misses, as a missing one is.
+std::optional<std::string> readKeptFile(const fs::path& path, std::size_t maxBytes) {
+    auto bytes = platform::readRegularFile(path, maxBytes);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
+}
+
+// What is kept is what a read takes back.
+bool isTileToKeep(std::string_view bytes) {
+    return bytes.size() <= KZJCache::kMaxTileFileBytes && isWellFormedTileImage(bytes);
 }
 
 bool isDecimal(std::string_view text) {
@@ -71,7 +70,7 @@ public:
     std::optional<platform::net::CachedUrlResponse> cachedResponse(const std::string& key) override {
         auto path = pathFor(key);
         if (!path) return std::nullopt;
-        auto bytes = readWholeFile(*path);
+        auto bytes = readKeptFile(*path, KZJCache::kMaxTileFileBytes);
         if (!bytes || !isWellFormedTileImage(*bytes)) return std::nullopt;
         platform::net::CachedUrlResponse entry;
         entry.response.status = 200;
@@ -83,7 +82,7 @@ public:
 
     bool storeCachedResponse(const std::string& key, const platform::net::Response& response) override {
         auto path = pathFor(key);
-        if (!path || response.status != 200 || !isWellFormedTileImage(response.body)) return false;
+        if (!path || response.status != 200 || !isTileToKeep(response.body)) return false;
         std::error_code error;
         if (!fs::is_directory(path->parent_path(), error)) return false;
         return platform::writeFileAtomically(*path, response.body).ok();
@@ -195,14 +194,14 @@ bool KZJCache::isTileWithName(std::string_view name, const KZJTilePosition& posi
                               const std::optional<std::string>& version) const {
     auto path = tilePath(name, position, version);
     std::error_code error;
-    return path && fs::exists(*path, error);
+    return path && fs::is_regular_file(*path, error);
 }
 
 std::optional<std::string> KZJCache::tileWithName(std::string_view name, const KZJTilePosition& position,
                                                   const std::optional<std::string>& version) const {
     auto path = tilePath(name, position, version);
     if (!path) return std::nullopt;
-    auto bytes = readWholeFile(*path);
+    auto bytes = readKeptFile(*path, kMaxTileFileBytes);
     if (!bytes || !isWellFormedTileImage(*bytes)) return std::nullopt;
     return bytes;
 }
@@ -210,7 +209,7 @@ std::optional<std::string> KZJCache::tileWithName(std::string_view name, const K
 bool KZJCache::setTileWithName(std::string_view name, const KZJTilePosition& position,
                                const std::optional<std::string>& version, std::string_view data) {
     auto path = tilePath(name, position, version);
-    if (!path || !isWellFormedTileImage(data)) return false;
+    if (!path || !isTileToKeep(data)) return false;
     std::error_code error;
     if (!fs::is_directory(path->parent_path(), error)) return false;
     return platform::writeFileAtomically(*path, data).ok();
@@ -263,7 +262,7 @@ void KZJCache::clearDataDirectory() {
 
 bool KZJCache::saveDataToFile(std::string_view data, std::string_view fileName) {
     auto path = dataFilePath(fileName);
-    if (!path) return false;
+    if (!path || data.size() > kMaxDataFileBytes) return false;
     createDirectory(dataRoot_);
     return platform::writeFileAtomically(*path, data).ok();
 }
@@ -271,23 +270,21 @@ bool KZJCache::saveDataToFile(std::string_view data, std::string_view fileName) 
 std::optional<std::string> KZJCache::loadDataFromFile(std::string_view fileName) const {
     auto path = dataFilePath(fileName);
     if (!path) return std::nullopt;
-    return readWholeFile(*path);
+    return readKeptFile(*path, kMaxDataFileBytes);
 }
 
 bool KZJCache::hasDataInFile(std::string_view fileName) const {
     auto path = dataFilePath(fileName);
     std::error_code error;
-    return path && fs::exists(*path, error);
+    return path && fs::is_regular_file(*path, error);
 }
 
 std::optional<std::string> KZJCache::getDataForFilePath(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
-    return readWholeFile(path);
+    return readKeptFile(path, kMaxDataFileBytes);
 }
 
 bool KZJCache::saveData(std::string_view data, const fs::path& path) {
-    if (path.empty()) return false;
+    if (path.empty() || data.size() > kMaxDataFileBytes) return false;
     {
         std::lock_guard lock(folderMutex_);
         createDirectory(path.parent_path());

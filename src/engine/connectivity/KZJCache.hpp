@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +41,15 @@ public:
     };
     using ActiveLayerQuery = std::function<std::optional<ActiveLayer>()>;
 
+    /// Largest tile file kept and read back. A downloaded tile is at most `kMaxTileBytes`
+    /// (2 MB), and one the engine makes (a composite, a cut-out) is one tile's pixels written
+    /// with the fastest compression: a 512-pixel tile of noise takes about 1 MB. A larger file
+    /// is no tile of this cache: it is not kept, and one found in a tile's place is a miss.
+    static constexpr std::size_t kMaxTileFileBytes = std::size_t{8} << 20;
+    /// Largest data file kept and read back: the tile service's tile map, a document of at
+    /// most `KZJConnectionManager::kMaxTilvexDocumentBytes`.
+    static constexpr std::size_t kMaxDataFileBytes = std::size_t{16} << 20;
+
     KZJCache(std::filesystem::path tilesRoot, std::filesystem::path dataRoot);
     ~KZJCache();
     KZJCache(const KZJCache&) = delete;
@@ -48,9 +58,12 @@ public:
     const std::filesystem::path& cachePath() const { return tilesRoot_; }
     const std::filesystem::path& cacheDataPath() const { return dataRoot_; }
 
+    /// Whether a regular file holds the tile (anything else in its place is no tile).
     bool isTileWithName(std::string_view name, const KZJTilePosition& position,
                         const std::optional<std::string>& version) const;
-    /// The stored image bytes, or nothing when missing or not a complete image.
+    /// The stored image bytes, or nothing when missing or not a complete image: anything but
+    /// a regular file of at most `kMaxTileFileBytes` in the tile's place is a miss, read
+    /// without waiting and without reading past that bound.
     std::optional<std::string> tileWithName(std::string_view name, const KZJTilePosition& position,
                                             const std::optional<std::string>& version) const;
     /// The stored tile decoded; none when missing or not a complete image.
@@ -84,6 +97,8 @@ public:
     void removeAllTiles();
     void clearDataDirectory();
 
+    /// Data files, read and written whole: nothing is written past `kMaxDataFileBytes`, and a
+    /// read finds nothing where anything but a regular file of at most that size stands.
     bool saveDataToFile(std::string_view data, std::string_view fileName);
     std::optional<std::string> loadDataFromFile(std::string_view fileName) const;
     bool hasDataInFile(std::string_view fileName) const;

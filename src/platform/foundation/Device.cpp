@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include <unicode/locid.h>
 
@@ -18,6 +18,7 @@
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RegularFile.hpp"
 
 namespace platform {
 namespace {
@@ -40,7 +41,7 @@ std::string numericHead(const std::string& release) {
     return release.substr(0, end);
 }
 
-bool isMachineId(const std::string& text) {
+bool isMachineId(std::string_view text) {
     if (text.size() != 36) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
@@ -64,11 +65,15 @@ std::string randomMachineId() {
     return id;
 }
 
+// The id and a line's end: anything larger is no id of ours.
+constexpr std::size_t kMachineIdFileBytes = 36 + 1;
+
 std::string readMachineId(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string text;
-    std::getline(in, text);
-    return isMachineId(text) ? text : std::string();
+    const auto text = readRegularFile(file, kMachineIdFileBytes);
+    if (!text) return {};
+    std::string_view id = *text;
+    if (id.ends_with('\n')) id.remove_suffix(1);
+    return isMachineId(id) ? std::string(id) : std::string();
 }
 
 void writeMachineId(const std::filesystem::path& file, const std::string& id) {

@@ -1,7 +1,5 @@
 #include "platform/foundation/UserDefaults.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RegularFile.hpp"
 
 namespace platform {
 namespace {
@@ -63,18 +62,18 @@ void UserDefaults::load() {
     std::lock_guard lock(mutex_);
     values_ = nlohmann::json::object();
     dirty_ = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto parsed = json::parse(buffer.str());
+    if (file_.empty()) return;
+    auto bytes = readRegularFile(file_, kMaxFileBytes);
+    if (!bytes && bytes.error().code == kRegularFileMissing) return;
+    auto parsed = bytes ? json::parse(*bytes) : bytes.error();
     if (!parsed || !parsed->is_object()) {
         // Keep the damaged file for inspection rather than overwriting it on the next save.
         auto aside = file_;
         aside += ".corrupt";
+        std::error_code ec;
         std::filesystem::rename(file_, aside, ec);
-        log("User defaults file was unreadable; it was moved aside and the store starts empty.");
+        log("User defaults file was unreadable" + (bytes ? std::string() : " (" + bytes.error().description + ")") +
+            "; it was moved aside and the store starts empty.");
         return;
     }
     values_ = std::move(*parsed);
@@ -214,8 +213,15 @@ Result<void> UserDefaults::writeLocked() {
     options.createFolder = true;
     // Text that is not UTF-8 (a typed station name, say) is written with replacement
     // characters: the strict form throws, and the file would not be written at all.
-    auto written =
-        writeFileAtomically(file_, values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), options);
+    const auto text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Never a file the next start would set aside, and every choice with it.
+    if (text.size() > kMaxFileBytes)
+        return Error{kRegularFileErrorDomain,
+                     kRegularFileTooLarge,
+                     "the settings take " + std::to_string(text.size()) + " bytes, more than the " +
+                         std::to_string(kMaxFileBytes) + " the store keeps",
+                     {}};
+    auto written = writeFileAtomically(file_, text, options);
     if (!written) return written;
     dirty_ = false;
     failureReported_ = false;

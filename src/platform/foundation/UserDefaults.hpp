@@ -22,7 +22,8 @@ namespace platform {
 /// and rename) on `synchronize` and at exit. Keys are stored exactly as given.
 /// Dates are kept as {"$date": seconds since 1970}, bytes as {"$data": base64}.
 /// Temporary files that a write cut short by a kill left beside the file are removed when
-/// the store is opened.
+/// the store is opened. Anything but a regular file in the file's place (a FIFO, a folder) is
+/// an unreadable file: set aside, and the store starts empty.
 class UserDefaults {
 public:
     /// How the store's owner answers a write that failed (a full disk, a folder that cannot
@@ -44,6 +45,12 @@ public:
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
+    /// Largest file the store reads and writes. The user's choices, the station and the
+    /// weather of the last run take tens of kilobytes, a long playlist a few hundred; the
+    /// parsed values take several times the file. A larger file found at the start is set
+    /// aside as an unreadable one (logged, naming the limit), and a save that would write one
+    /// fails as a full disk does.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
     /// Deepest nesting of arrays and objects a stored value may have: the file holds it one
     /// level down, in the store's object, and is read back only within `json::kMaxDepth`.
     static constexpr std::size_t kMaxValueDepth = json::kMaxDepth - 1;

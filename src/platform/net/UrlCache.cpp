@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <fstream>
 #include <random>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +13,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RegularFile.hpp"
 
 namespace platform::net {
 
@@ -241,10 +241,14 @@ bool UrlCache::writeDisk(const std::string& key, const std::string& url, const C
 }
 
 std::optional<CachedUrlResponse> UrlCache::readDisk(const std::string& url, const std::string& key) {
-    std::ifstream in(fileFor(key), std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return std::nullopt;
-    auto meta = nlohmann::json::parse(line, nullptr, false);
+    // An entry is at most a share of the capacity: a larger file, or anything but a regular
+    // file in the entry's place (a FIFO would hold the request for ever), is a miss.
+    auto bytes = readRegularFile(fileFor(key), diskCapacity_);
+    if (!bytes) return std::nullopt;
+    auto& text = *bytes;
+    const auto lineEnd = text.find('\n');
+    if (lineEnd == std::string::npos) return std::nullopt;
+    auto meta = nlohmann::json::parse(std::string_view(text).substr(0, lineEnd), nullptr, false);
     if (!meta.is_object()) return std::nullopt;
     try {
         if (meta.at("url").get<std::string>() != url) return std::nullopt;
@@ -257,10 +261,9 @@ std::optional<CachedUrlResponse> UrlCache::readDisk(const std::string& url, cons
         entry.storedAt = platform::dateFromSecondsSince1970(meta.at("storedAt").get<double>());
         if (meta.at("maxAge").is_number()) entry.maxAgeSeconds = meta.at("maxAge").get<double>();
         auto bodySize = meta.at("bodySize").get<std::size_t>();
-        std::ostringstream body;
-        body << in.rdbuf();
-        entry.response.body = body.str();
-        if (entry.response.body.size() != bodySize) return std::nullopt;
+        if (text.size() - lineEnd - 1 != bodySize) return std::nullopt;
+        text.erase(0, lineEnd + 1);
+        entry.response.body = std::move(text);
         return entry;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;

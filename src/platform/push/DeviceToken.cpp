@@ -1,13 +1,13 @@
 #include "platform/push/DeviceToken.hpp"
 
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RegularFile.hpp"
 
 namespace platform::push {
 
@@ -25,7 +25,11 @@ std::string toHex(const std::string& bytes) {
     return out;
 }
 
-std::optional<std::string> fromHex(const std::string& text) {
+std::string_view withoutLineEnd(std::string_view text) {
+    return text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+}
+
+std::optional<std::string> fromHex(std::string_view text) {
     if (text.size() != DeviceToken::kLength * 2) return std::nullopt;
     auto digit = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
@@ -66,11 +70,10 @@ platform::Result<void> store(const std::filesystem::path& file, const std::strin
 }  // namespace
 
 platform::Result<std::string> DeviceToken::loadOrCreate(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (in) {
-        std::string text;
-        in >> text;
-        if (auto bytes = fromHex(text)) return std::move(*bytes);
+    // The token in hexadecimal and a line's end: anything larger is no token of ours.
+    const auto text = platform::readRegularFile(file, kLength * 2 + 1);
+    if (text || text.error().code != platform::kRegularFileMissing) {
+        if (auto bytes = text ? fromHex(withoutLineEnd(*text)) : std::nullopt) return std::move(*bytes);
         platform::log("Push: the stored device token is damaged; making a new one");
     }
     auto bytes = randomBytes();

@@ -8,10 +8,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 // libjpeg's header needs size_t and FILE declared first.
@@ -19,6 +17,7 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/RegularFile.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace platform::ui {
@@ -237,14 +236,6 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The images of the device's bundle, by name.
 struct NamedImages {
     std::mutex mutex;
@@ -348,8 +339,8 @@ platform::Result<std::shared_ptr<Image>> Image::fromDataForDisplay(std::string_v
 }
 
 platform::Result<std::shared_ptr<Image>> Image::fromFile(const std::filesystem::path& path) {
-    auto bytes = readWholeFile(path);
-    if (!bytes) return imageError(3, "file unreadable");
+    const auto bytes = platform::readRegularFile(path, kMaxFileBytes);
+    if (!bytes) return imageError(3, "file unreadable: " + bytes.error().description);
     const std::string stem = path.stem().string();
     double scale = stem.size() > 3 && stem.ends_with("@3x") ? 3 : stem.ends_with("@2x") ? 2 : 1;
     return fromData(*bytes, scale);

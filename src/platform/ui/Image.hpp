@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,7 +55,12 @@ public:
     /// whose full-size coefficients (which the decoder keeps however small it decodes) would
     /// take more memory than that many pixels, and documents `fromData` refuses.
     static platform::Result<std::shared_ptr<Image>> fromDataForDisplay(std::string_view bytes, Size shownPixels = {});
-    /// A file; a name ending in "@2x" (before the extension) gives scale 2.
+    /// Largest picture file read: the pictures read from files (the bundle's, the engine's
+    /// downloaded sponsor logo) take kilobytes, and a photograph of `kMaxShownPixels` less
+    /// than this.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{32} << 20;
+    /// A file; a name ending in "@2x" (before the extension) gives scale 2. Anything but a
+    /// regular file of at most `kMaxFileBytes` is refused, read without waiting or past that.
     static platform::Result<std::shared_ptr<Image>> fromFile(const std::filesystem::path& path);
     static std::shared_ptr<Image> fromColor(const Color& color, Size size = {1, 1}, double scale = 1);
     /// An image of `size` points at `scale`, drawn by `draw` in point coordinates.

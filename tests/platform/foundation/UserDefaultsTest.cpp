@@ -7,6 +7,7 @@
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/RegularFile.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/RemoveFolder.hpp"
@@ -181,6 +182,37 @@ TEST_F(UserDefaultsTest, AFailedSaveMakesRoomTriesAgainAndIsReportedOncePerEpiso
     d.setString("Playlist", "fourth");
     EXPECT_FALSE(d.synchronize());
     EXPECT_EQ(reports.size(), 2u) << "a new episode is told again";
+}
+
+// The store reads and writes files up to a stated size. A larger one found at the start is set
+// aside, the log naming the limit (one of a gigabyte was read whole, and copied twice); a save
+// that would write one fails as a full disk's does and is told, the last file kept: the next
+// start would set it aside with every choice in it.
+TEST_F(UserDefaultsTest, AFileLargerThanTheStoreKeepsIsSetAsideAndNeverWritten) {
+    std::filesystem::create_directories(file().parent_path());
+    std::ofstream(file()) << R"({"kept": 1})";
+    std::filesystem::resize_file(file(), UserDefaults::kMaxFileBytes + 1);
+    {
+        platform::LogCapture logs;
+        UserDefaults d(file());
+        EXPECT_TRUE(d.allKeys().empty());
+        EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt"));
+        EXPECT_TRUE(logs.contains("larger than " + std::to_string(UserDefaults::kMaxFileBytes) + " bytes"));
+    }
+
+    UserDefaults d(file());
+    std::vector<platform::Error> reports;
+    d.setWriteFailureHandling({nullptr, [&](const platform::Error& error) { reports.push_back(error); }});
+    d.setString("Playlist", "kept");
+    ASSERT_TRUE(d.synchronize());
+    platform::LogCapture logs;
+    d.setString("Huge", std::string(UserDefaults::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(d.synchronize());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].code, platform::kRegularFileTooLarge);
+    EXPECT_EQ(UserDefaults(file()).stringForKey("Playlist"), "kept");
+    EXPECT_FALSE(UserDefaults(file()).hasKey("Huge"));
+    d.removeObjectForKey("Huge");
 }
 
 TEST_F(UserDefaultsTest, OpeningRemovesTheTemporaryFileOfAWriteCutShort) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -29,6 +28,7 @@
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/MainThread.hpp"
+#include "platform/foundation/RegularFile.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/xml/XmlParser.hpp"
@@ -203,11 +203,13 @@ platform::Result<void> KZJSettings::parseConfig(const std::optional<std::string>
 }
 
 platform::Result<void> KZJSettings::parseConfigFile(const std::filesystem::path& path, bool saveMD5Digest) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // The override document lies in the data folder, where anything may stand in its place.
+    auto file = platform::RegularFile::open(path);
+    if (!file) {
         platform::log("Warning: parseConfig unable to process config xml");
         return platform::Error{kConfigErrorDomain, kConfigUnreadable, "The configuration file could not be opened."};
     }
+    auto& reader = *file;
     platform::Md5Stream digest;
     KZJXMLParser parser(this);
     beginDocument();
@@ -215,13 +217,13 @@ platform::Result<void> KZJSettings::parseConfigFile(const std::filesystem::path&
     std::size_t total = 0;
     bool wellFormed = true;
     for (bool last = false; !last && (wellFormed || saveMD5Digest);) {
-        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-        const auto count = static_cast<std::size_t>(in.gcount());
-        if (in.bad()) {
+        const auto read = reader.read(piece.data(), piece.size());
+        if (!read) {
             platform::log("Warning: parseConfig could not read the whole config xml; values read before are kept");
             abandonDocument();
             return platform::Error{kConfigErrorDomain, kConfigUnreadable, "The configuration file could not be read."};
         }
+        const std::size_t count = *read;
         total += count;
         if (total > kMaxConfigBytes) {
             platform::log("WARNING: configuration document is larger than " + std::to_string(kMaxConfigBytes) +
@@ -231,7 +233,7 @@ platform::Result<void> KZJSettings::parseConfigFile(const std::filesystem::path&
                 kConfigErrorDomain, kConfigTooLarge,
                 "The configuration document is larger than " + std::to_string(kMaxConfigBytes) + " bytes."};
         }
-        last = in.eof();
+        last = count < piece.size();
         const std::string_view bytes(piece.data(), count);
         // The digest names the file, well-formed or not: it is read to its end.
         if (saveMD5Digest) digest.update(bytes);

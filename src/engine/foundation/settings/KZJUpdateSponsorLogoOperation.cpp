@@ -65,6 +65,8 @@ platform::Result<void> KZJUpdateSponsorLogoOperation::download(const Entry& entr
     platform::net::Request request;
     request.url = entry.url;
     request.timeoutSeconds = gTimeoutURLConnection;
+    // No larger than the logo's reader takes back from its file.
+    request.maxBodyBytes = platform::ui::Image::kMaxFileBytes;
     // The logo is kept in its file, not in a cache.
     platform::net::ResourceLoader loader(*http_, nullptr);
     // Only a complete image counts: the loader keeps and hands on nothing this check refuses,
