@@ -229,6 +229,14 @@ add_test(NAME station_app_read_only_data
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_read_only_data)
 set_tests_properties(station_app_read_only_data PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 
+# A data folder on a full disk, without its lock file: the app runs on it as on one it cannot
+# write, and a second copy is refused, before and after room is made. Skipped where the test
+# cannot mount a small file system of its own.
+add_test(NAME station_app_full_data_folder
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/full_data_folder.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_full_data_folder)
+set_tests_properties(station_app_full_data_folder PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
 # Found by random walks: a video screen closed by its clip's end while another video screen lay
 # over it took only that one away and stayed, its Done doing nothing.
 station_app_script_test(station_app_video_closed_under_another

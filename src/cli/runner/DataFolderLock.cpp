@@ -27,8 +27,10 @@ platform::Error cannotOpen(const std::filesystem::path& lockFile, int error) {
 // of it for one, for ever.
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
+// A folder the user cannot write, and a full one: neither can take a new lock file, and the
+// app runs on it as it runs on a read-only one.
 bool cannotWrite(int error) {
-    return error == EACCES || error == EROFS || error == EPERM;
+    return error == EACCES || error == EROFS || error == EPERM || error == ENOSPC || error == EDQUOT;
 }
 
 // What a lock is taken on: the lock file, or the folder itself.
@@ -37,13 +39,16 @@ struct LockTarget {
     /// The lock file was opened for writing: this run writes its process id there, and an id
     /// found there is the holder's (in a folder no run can write, it is an earlier run's).
     bool writable = true;
+    /// No lock file could be opened or made: the lock is the folder's own.
+    bool folderItself = false;
 };
 
 // The descriptor whose lock keeps the folder. A folder the user cannot write still opens,
-// read-only: the app runs and tells the user at the first save that changes are not saved
-// (as it does for a full disk). Its lock file, when there is one, is locked as in a writable
-// folder; with none (nobody can make one there) the folder itself is locked, which is as
-// good while no copy can write there.
+// read-only, and so does a full one (no free block or inode, or the user's quota spent):
+// the app runs and tells the user at the first save that changes are not saved. Its lock
+// file, when there is one, is locked as in a writable folder; with none (nobody can make one
+// there) the folder itself is locked, and a copy that finds or makes a lock file later
+// respects that lock too (`folderHeldElsewhere`).
 platform::Result<LockTarget> openLockFile(const std::filesystem::path& folder, const std::filesystem::path& lockFile) {
     bool folderItself = false;
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
@@ -67,7 +72,23 @@ platform::Result<LockTarget> openLockFile(const std::filesystem::path& folder, c
         return folderError(kDataFolderLockFailed, "the lock file " + lockFile.string() +
                                                       " is not a regular file; remove it and start the app again");
     }
-    return LockTarget{fd, writable};
+    return LockTarget{fd, writable, folderItself};
+}
+
+// Whether another copy keeps the folder by its own lock: one that found no room for a lock
+// file. Room freed since lets a later copy make the file, which must not let it in beside.
+bool folderHeldElsewhere(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+platform::Error inUse(const std::filesystem::path& folder, const std::string& holder) {
+    return folderError(kDataFolderInUse, "the app is already running with the data folder " + folder.string() +
+                                             (holder.empty() ? "" : " (process " + holder + ")") +
+                                             "; quit it first, or give this copy another folder with --data-dir");
 }
 
 // The process id the holder wrote, or an empty text while it is still writing it. Read
@@ -96,9 +117,11 @@ platform::Result<DataFolderLock> DataFolderLock::acquire(const std::filesystem::
         if (error != EWOULDBLOCK)
             return folderError(kDataFolderLockFailed,
                                "cannot lock the data folder " + folder.string() + ": " + std::strerror(error));
-        return folderError(kDataFolderInUse, "the app is already running with the data folder " + folder.string() +
-                                                 (holder.empty() ? "" : " (process " + holder + ")") +
-                                                 "; quit it first, or give this copy another folder with --data-dir");
+        return inUse(folder, holder);
+    }
+    if (!opened->folderItself && folderHeldElsewhere(folder)) {
+        ::close(fd);
+        return inUse(folder, {});
     }
     const std::string pid = std::to_string(::getpid()) + "\n";
     // Only a hint for the next copy's message: the lock itself is what keeps the folder.

@@ -25,8 +25,9 @@ class DataFolderLock {
 public:
     /// Takes the lock of `folder` (which must exist) without waiting: `kDataFolderInUse` when
     /// another holder has it, the description naming the folder and, when it can be read, the
-    /// process that holds it. A folder this user cannot write is locked all the same (its lock
-    /// file read-only, or the folder itself when it has none), so the app runs read-only.
+    /// process that holds it. A folder this user cannot write, or a full one, is locked all
+    /// the same (its lock file read-only, or the folder itself when it has none, as none can be
+    /// made there), so the app runs read-only.
     static platform::Result<DataFolderLock> acquire(const std::filesystem::path& folder);
 
     DataFolderLock(DataFolderLock&& other) noexcept;

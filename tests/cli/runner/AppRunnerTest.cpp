@@ -329,5 +329,23 @@ TEST_F(AppRunnerTest, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
         << err_.str();
 }
 
+// A copy on a folder with no room for a lock file keeps the folder by the folder's own lock
+// (here the test's): a copy that finds room for the lock file later is refused all the same.
+TEST_F(AppRunnerTest, AFolderKeptByItsOwnLockIsLeftAlone) {
+    const auto dataDir = tempDir_ / "data";
+    std::filesystem::create_directories(dataDir);
+    const int folder = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9", "--set", "copy=2"}, ""), 1);
+    ::close(folder);
+    EXPECT_FALSE(app_->window()) << "the app must not have been launched";
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "UserDefaults.json"));
+    EXPECT_NE(err_.str().find("station-app: the app is already running with the data folder " + dataDir.string() +
+                              "; quit it first"),
+              std::string::npos)
+        << err_.str();
+}
+
 }  // namespace
 }  // namespace runner_test
