@@ -72,6 +72,12 @@ platform::Result<LockTarget> openLockFile(const std::filesystem::path& folder, c
         return folderError(kDataFolderLockFailed, "the lock file " + lockFile.string() +
                                                       " is not a regular file; remove it and start the app again");
     }
+    // A second name of the file is another file's: the process id would be written there.
+    if (!folderItself && status.st_nlink > 1) {
+        ::close(fd);
+        return folderError(kDataFolderLockFailed, "the lock file " + lockFile.string() +
+                                                      " is linked to another file; remove it and start the app again");
+    }
     return LockTarget{fd, writable, folderItself};
 }
 

@@ -9,7 +9,8 @@ namespace runner {
 inline constexpr const char* kDataFolderErrorDomain = "runner.data-folder";
 /// Another process holds the folder's lock.
 inline constexpr long kDataFolderInUse = 1;
-/// The lock file could not be opened or locked, or is not a regular file (a FIFO, a device).
+/// The lock file could not be opened or locked, or is not a regular file of its own (a FIFO,
+/// a device, a file with another name: a hard link).
 inline constexpr long kDataFolderLockFailed = 2;
 
 /// The name of the lock file in a data folder.

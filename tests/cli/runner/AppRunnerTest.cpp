@@ -329,6 +329,25 @@ TEST_F(AppRunnerTest, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
         << err_.str();
 }
 
+// A lock file with a second name (a hard link to another file) is refused as one that is not
+// a regular file: the run's process id went into the other file.
+TEST_F(AppRunnerTest, ALockFileLinkedToAnotherFileIsRefusedAndTheOtherFileKept) {
+    const auto dataDir = tempDir_ / "data";
+    std::filesystem::create_directories(dataDir);
+    const auto other = tempDir_ / "other";
+    std::ofstream(other) << "the user's own\n";
+    const auto lockFile = dataDir / runner::kDataFolderLockFileName;
+    std::filesystem::create_hard_link(other, lockFile);
+    EXPECT_EQ(runWith({"--data-dir", dataDir.string(), "--base-url", "http://127.0.0.1:9", "--set", "copy=2"}, ""), 1);
+    EXPECT_FALSE(app_->window()) << "the app must not have been launched";
+    EXPECT_EQ(testing_support::readFile(other), "the user's own\n");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "UserDefaults.json"));
+    EXPECT_NE(err_.str().find("station-app: the lock file " + lockFile.string() +
+                              " is linked to another file; remove it and start the app again"),
+              std::string::npos)
+        << err_.str();
+}
+
 // A copy on a folder with no room for a lock file keeps the folder by the folder's own lock
 // (here the test's): a copy that finds room for the lock file later is refused all the same.
 TEST_F(AppRunnerTest, AFolderKeptByItsOwnLockIsLeftAlone) {
