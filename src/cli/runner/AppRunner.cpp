@@ -146,6 +146,12 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     std::istream* script = &streams.in;
     bool interactive = false;
     if (options.script && *options.script != "-") {
+        // A folder opens as a file does, and only its first read, after the launch, fails.
+        std::error_code folderError;
+        if (std::filesystem::is_directory(*options.script, folderError)) {
+            streams.err << "station-app: cannot read the script " << *options.script << ": it is a folder\n";
+            return 1;
+        }
         scriptFile.open(*options.script);
         if (!scriptFile) {
             streams.err << "station-app: cannot read the script " << *options.script << '\n';

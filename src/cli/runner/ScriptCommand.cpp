@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <istream>
 
 namespace runner {
 
@@ -257,6 +258,26 @@ ParsedLine parseWords(const std::vector<std::string>& words) {
 }
 
 }  // namespace
+
+platform::Result<std::optional<std::string>> readScriptLine(std::istream& in) {
+    std::string line;
+    for (;;) {
+        const auto c = in.get();
+        if (c == std::istream::traits_type::eof()) break;
+        if (c == '\n') return std::optional<std::string>(std::move(line));
+        if (line.size() == kMaxScriptLineBytes)
+            return platform::Error{kScriptErrorDomain,
+                                   kScriptLineTooLong,
+                                   "the line is longer than " + std::to_string(kMaxScriptLineBytes) +
+                                       " bytes, more than a script line may be",
+                                   {}};
+        line.push_back(static_cast<char>(c));
+    }
+    // A read that failed (a folder's) ends the stream as its end does, but with the bad bit.
+    if (in.bad()) return platform::Error{kScriptErrorDomain, kScriptUnreadable, "the script cannot be read", {}};
+    if (line.empty()) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(line));
+}
 
 std::optional<std::vector<std::string>> splitWords(const std::string& line) {
     std::vector<std::string> words;

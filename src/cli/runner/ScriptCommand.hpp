@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/foundation/Result.hpp"
 
 namespace runner {
 
@@ -76,6 +80,24 @@ inline constexpr double kDefaultWaitForSeconds = 30;
 /// How long `check` lets a screen that fails the checks settle, in seconds: a screen sliding
 /// in or a page still loading may fail them for a moment; one that still fails then stays so.
 inline constexpr double kDefaultCheckSeconds = 10;
+
+/// Longest script line, its line end not counted. A command with its text takes tens of
+/// bytes, a long typed text a few hundred; a file whose lines run longer is no script (a
+/// device, a binary file).
+inline constexpr std::size_t kMaxScriptLineBytes = std::size_t{64} << 10;
+
+inline constexpr const char* kScriptErrorDomain = "runner.script";
+enum ScriptReadErrorCode : long {
+    /// A line longer than `kMaxScriptLineBytes`.
+    kScriptLineTooLong = 1,
+    /// The script could not be read on (a folder named as the script, an I/O error).
+    kScriptUnreadable = 2,
+};
+
+/// The next line of a script without its line end; nothing at the script's end. Reads no
+/// further than `kMaxScriptLineBytes` into a line, so a script that never ends one (a
+/// device) costs no more memory than that.
+platform::Result<std::optional<std::string>> readScriptLine(std::istream& in);
 
 /// Parses one script line. Words are separated by blanks; a word in double quotes may hold
 /// blanks, `\"` and `\\`; `#` outside quotes starts a comment.

@@ -601,13 +601,19 @@ bool ScriptRunner::endIfAsked() {
 
 void ScriptRunner::runNextLine() {
     if (interactive_) err_ << "station> " << std::flush;
-    std::string line;
-    if (!std::getline(*in_, line)) {
+    const auto line = readScriptLine(*in_);
+    if (!line || !*line) {
         finished_ = true;
+        // A script that cannot be read on ends the run, interactive or not: what follows is
+        // unknown.
+        if (!line) {
+            err_ << "line " << lineNumber_ + 1 << ": " << line.error().description << '\n';
+            status_ = 1;
+        }
         return;
     }
     const int number = ++lineNumber_;
-    const auto parsed = parseScriptLine(line);
+    const auto parsed = parseScriptLine(**line);
     if (std::holds_alternative<std::monostate>(parsed)) return;
     if (const auto* bad = std::get_if<ScriptError>(&parsed)) {
         endLine(number, failure(bad->reason));

@@ -15,6 +15,7 @@
 
 #include "TinyApp.hpp"
 #include "cli/runner/AppRunner.hpp"
+#include "cli/runner/ScriptCommand.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
@@ -258,6 +259,8 @@ TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
         {"--launch-push", broken.string()},
         {"--launch-push", (tempDir_ / "missing.json").string()},
         {"--script", (tempDir_ / "missing.txt").string()},
+        // A folder opened and read as nothing: the run passed without a word.
+        {"--script", tempDir_.string()},
     };
     for (auto args : cases) {
         args.insert(args.end(), {"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9"});
@@ -265,6 +268,9 @@ TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
         EXPECT_FALSE(app_->window()) << "the app must not have been launched";
     }
     EXPECT_NE(err_.str().find("not a JSON object"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("station-app: cannot read the script " + tempDir_.string() + ": it is a folder"),
+              std::string::npos)
+        << err_.str();
 
     // No video driver of that name: the window cannot open, and the run says so.
     ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
@@ -325,6 +331,19 @@ TEST_F(AppRunnerTest, ALockFileThatIsNotARegularFileIsRefusedAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(dataDir / "UserDefaults.json"));
     EXPECT_NE(err_.str().find("station-app: the lock file " + lockFile.string() +
                               " is not a regular file; remove it and start the app again"),
+              std::string::npos)
+        << err_.str();
+}
+
+// A script whose line never ends (a device named as the script) ends the run at the line's
+// limit with a message: the line grew without bound.
+TEST_F(AppRunnerTest, AScriptLineLongerThanTheLimitEndsTheRunWithAMessage) {
+    EXPECT_EQ(runWith({"--data-dir", (tempDir_ / "data").string(), "--base-url", "http://127.0.0.1:9", "--script",
+                       "/dev/zero"},
+                      ""),
+              1);
+    EXPECT_NE(err_.str().find("line 1: the line is longer than " + std::to_string(runner::kMaxScriptLineBytes) +
+                              " bytes, more than a script line may be"),
               std::string::npos)
         << err_.str();
 }

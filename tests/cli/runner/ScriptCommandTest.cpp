@@ -1,6 +1,12 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "cli/runner/ScriptCommand.hpp"
+#include "support/MainLoopTest.hpp"
 
 namespace {
 
@@ -139,6 +145,27 @@ TEST(ScriptCommandTest, BadLinesGiveReasons) {
         EXPECT_EQ(std::get<ScriptError>(parsed).reason.rfind(c.reason, 0), 0u)
             << c.line << " -> " << std::get<ScriptError>(parsed).reason;
     }
+}
+
+// Lines are read up to a limit, so a script that never ends a line (a device) cannot fill
+// memory, and a read that fails is an error, not the script's end.
+TEST(ScriptCommandTest, ScriptLinesAreReadUpToTheirLimitAndAFailedReadIsAnError) {
+    const std::string longest(runner::kMaxScriptLineBytes, 'x');
+    std::istringstream script("tap \"A\"\n\n" + longest + "\nlast");
+    std::vector<std::string> lines;
+    for (auto line = runner::readScriptLine(script); line && *line; line = runner::readScriptLine(script))
+        lines.push_back(**line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"tap \"A\"", "", longest, "last"}));
+
+    std::istringstream tooLong(longest + "x\ntap \"A\"\n");
+    const auto refused = runner::readScriptLine(tooLong);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, runner::kScriptLineTooLong);
+
+    std::ifstream folder(testing_support::fixturePath());
+    const auto unreadable = runner::readScriptLine(folder);
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.error().code, runner::kScriptUnreadable);
 }
 
 }  // namespace
