@@ -111,6 +111,10 @@ station_app_script_test(station_app_back_at_any_moment ${CMAKE_CURRENT_SOURCE_DI
 # network, says what failed and that reload tries again (it was left untitled and empty).
 station_app_script_test(station_app_social_link_error ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/social_link_error.txt social_link_error 180)
 
+# A mail link in a team member's biography, tapped, composes the message it asks for (the tap
+# did nothing).
+station_app_script_test(station_app_bio_mail_link ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/bio_mail_link.txt bio_mail_link 180)
+
 # The weather screen's day tiles, strip arrows and hour track take a finger's taps: the panel
 # shows the tapped day and hour (the block laid over the whole panel once took them all).
 station_app_script_test(station_app_weather_taps ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_taps.txt weather_taps 180)

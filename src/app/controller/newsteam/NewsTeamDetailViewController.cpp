@@ -231,11 +231,15 @@ bool NewsTeamDetailViewController::webViewShouldStartLoad(platform::web::WebView
         return true;
     }
     // A link in the biography opens in the web-page screen, like the social rows: loading it
-    // in the biography's own small frame would lay the rows out a second time.
-    if (platform::ui::SystemIntents::isBrowserURL(request.url)) {
+    // in the biography's own small frame would lay the rows out a second time. A mail link
+    // composes the message it asks for, as one in an article's body does.
+    using platform::ui::SystemIntents;
+    if (SystemIntents::isBrowserURL(request.url)) {
         auto page = BaseViewController::baseViewController<WebViewViewController>(context());
         page->setUrl(request.url);
         if (auto* navigation = navigationController()) navigation->pushViewController(page, true);
+    } else if (auto mail = SystemIntents::mailCompositionFromURL(request.url)) {
+        SystemIntents::shared().presentMailComposer(*mail);
     }
     return false;
 }
