@@ -21,7 +21,6 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr double kInfoFontSize = 12;
 constexpr double kObjectCellHeight = 70;
 
 Label* labelWithTag(platform::ui::View& cell, long tag) {
@@ -44,7 +43,7 @@ std::shared_ptr<Label> rowLabel(Rect frame, long tag, const Font& font) {
 
 /// The height of one line of the rows' font.
 double lineHeight() {
-    return platform::ui::measureText("Xg", Font::systemFont(kInfoFontSize), 0).height;
+    return platform::ui::measureText("Xg", Font::systemFont(GeoObjectInfoCell::kInfoFontSize), 0).height;
 }
 
 /// Where a row's text ends on one line: its value's, or its caption's when it has none.
@@ -107,9 +106,9 @@ std::shared_ptr<Label> GeoObjectInfoCell::infoLabelWithFrame(Rect frame, const s
     return label;
 }
 
-void GeoObjectInfoCell::addCustomLabelWithFrame(Rect frame, long tag, platform::ui::View& cell) {
-    cell.addSubview(rowLabel(frame, tag, Font::boldSystemFont(kInfoFontSize)));
-    cell.addSubview(rowLabel(frame, tag + kValueTagOffset, Font::systemFont(kInfoFontSize)));
+void GeoObjectInfoCell::addCustomLabelWithFrame(Rect frame, long tag, platform::ui::View& cell, double fontSize) {
+    cell.addSubview(rowLabel(frame, tag, Font::boldSystemFont(fontSize)));
+    cell.addSubview(rowLabel(frame, tag + kValueTagOffset, Font::systemFont(fontSize)));
 }
 
 void GeoObjectInfoCell::setCustomLabelWithTag(long tag, const std::string& description, const std::string& text,
@@ -119,15 +118,15 @@ void GeoObjectInfoCell::setCustomLabelWithTag(long tag, const std::string& descr
     if (!caption || !value) return;
     caption->setText(description);
     value->setText(text);
-    const double captionWidth = platform::ui::measureText(description, Font::boldSystemFont(kInfoFontSize), 0).width;
+    const double captionWidth = platform::ui::measureText(description, caption->font(), 0).width;
     const Rect row = value->frame();
     caption->sizeToFit();
     const Rect fitted = caption->frame();
     caption->setFrame({fitted.x(), fitted.y() - 2, fitted.width(), fitted.height()});
     // The value shares the caption's line, as high as a line of its font: a row frame lower
     // than that cut its descenders ("degrees" read "dearees").
-    value->setFrame({fitted.x() + captionWidth + 3, row.y() - 2, row.width() - captionWidth - 3,
-                     std::max(row.height(), lineHeight())});
+    value->setFrame({fitted.x() + captionWidth + kCaptionValueGap, row.y() - 2,
+                     row.width() - captionWidth - kCaptionValueGap, std::max(row.height(), lineHeight())});
 }
 
 void GeoObjectInfoCell::setDiscussionLabelWithTag(long tag, const std::string& description, const std::string& text,

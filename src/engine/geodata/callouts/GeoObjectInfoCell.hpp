@@ -58,7 +58,13 @@ public:
     virtual void fitToCallout(platform::ui::Size) {}
 
     static std::shared_ptr<platform::ui::Label> infoLabelWithFrame(platform::ui::Rect frame, const std::string& info);
-    static void addCustomLabelWithFrame(platform::ui::Rect frame, long tag, platform::ui::View& cell);
+    /// The rows' text size, in points, and the room between a row's caption and its value.
+    static constexpr double kInfoFontSize = 12;
+    static constexpr double kCaptionValueGap = 3;
+    /// A caption (bold) and value label pair for a row, tagged `tag` and `tag` + `kValueTagOffset`,
+    /// in `fontSize` points; `setCustomLabelWithTag` fills them and lays them side by side.
+    static void addCustomLabelWithFrame(platform::ui::Rect frame, long tag, platform::ui::View& cell,
+                                        double fontSize = kInfoFontSize);
     static void setCustomLabelWithTag(long tag, const std::string& description, const std::string& text,
                                       platform::ui::View& cell);
     static void setDiscussionLabelWithTag(long tag, const std::string& description, const std::string& text,

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
@@ -74,6 +77,45 @@ std::shared_ptr<Label> label(Rect frame, const std::string& text, const Font& fo
     l->setTextAlignment(alignment);
     l->setText(text);
     return l;
+}
+
+// Smallest sizes the cell's texts shrink to, in points: the value rows' captions and values,
+// and the header's name and its time and motion.
+constexpr double kSmallestCaption = 9;
+constexpr double kSmallestValueScale = 11.0 / 13.0;
+constexpr double kSmallestName = 10;
+constexpr double kSmallestMotion = 9;
+
+// Whether `text` shows whole in `box` in `font`: no word wider than the box (lines then break
+// only between words) and its lines within the box's height.
+bool showsWhole(const std::string& text, const Font& font, platform::ui::Size box) {
+    std::istringstream words(text);
+    for (std::string word; words >> word;)
+        if (platform::ui::measureText(word, font, 0).width > box.width) return false;
+    return platform::ui::measureText(text, font, box.width).height <= box.height;
+}
+
+// `font` at the largest size, from its own down to `smallest` in half points, at which `text`
+// shows whole in `box`; at `smallest` when none does.
+Font fittingFont(const std::string& text, const Font& font, platform::ui::Size box, double smallest) {
+    for (double size = font.pointSize(); size > smallest; size -= 0.5)
+        if (showsWhole(text, font.withSize(size), box)) return font.withSize(size);
+    return font.withSize(smallest);
+}
+
+// The size, from the callout rows' own down to `kSmallestMotion` in half points, at which each
+// caption and its value stand side by side within `width`: the header's rows share one size.
+double pairFontSize(const std::vector<std::pair<std::string, std::string>>& rows, double width) {
+    for (double size = GeoObjectInfoCell::kInfoFontSize; size > kSmallestMotion; size -= 0.5) {
+        const bool fits = std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+            return platform::ui::measureText(row.first, Font::boldSystemFont(size), 0).width +
+                       GeoObjectInfoCell::kCaptionValueGap +
+                       platform::ui::measureText(row.second, Font::systemFont(size), 0).width <=
+                   width;
+        });
+        if (fits) return size;
+    }
+    return kSmallestMotion;
 }
 
 std::string helpText(long tag) {
@@ -264,39 +306,46 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::legendForExtentedCell() const {
     header->addSubview(icon);
     const auto stormName = cell->nameOfStorm();
     if (!stormName) platform::log(stormName.error().description);
-    auto name = label({kHeaderHeight, 0, legendWidth, kHeaderHeight}, stormName.valueOr(""), Font::boldSystemFont(14));
+    // Two lines at most, broken between words: a one-word name wider than the column
+    // ("Mesocyclone") takes a smaller size rather than a line break inside it.
+    const Rect nameFrame{kHeaderHeight, 0, legendWidth, kHeaderHeight};
+    auto name = label(nameFrame, stormName.valueOr(""),
+                      fittingFont(stormName.valueOr(""), Font::boldSystemFont(14), nameFrame.size, kSmallestName));
     name->setNumberOfLines(2);
     header->addSubview(name);
 
-    const double x = kHeaderHeight + legendWidth + 5;
-    addCustomLabelWithFrame({x, 8, 160, 12}, 1, *header);
     // The valid time is a UTC instant, shown in the device's zone.
     const platform::DateFormatter time(KZJLocalization::localizedString("geo_callout_time_pattern"),
                                        platform::Device::current().localeIdentifier(), platform::TimeZone::local());
-    setCustomLabelWithTag(1, KZJLocalization::localizedString("geo_callout_time"), time.format(cell->validDate()),
-                          *header);
-    if (cell->speed() > 0) {
-        addCustomLabelWithFrame({x, 24, 160, 12}, 2, *header);
-        const float speed = cell->speed();
-        std::string speedText;
-        switch (windUnit_) {
-            case 1:
-                speedText = KZJUnitsConvertor::stringKilometers(KZJUnitsConvertor::kilometersFromMiles(speed));
-                break;
-            case 2:
-                speedText = KZJUnitsConvertor::stringKnots(KZJUnitsConvertor::knotsFromMph(speed));
-                break;
-            default:
-                speedText = KZJUnitsConvertor::stringMiles(speed);
-                break;
-        }
-        setCustomLabelWithTag(
-            2, KZJLocalization::localizedString("geo_callout_storm_movement"),
-            KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(cell->direction())) + " " + speedText,
-            *header);
+    std::vector<std::pair<std::string, std::string>> rows{
+        {KZJLocalization::localizedString("geo_callout_time"), time.format(cell->validDate())}};
+    if (cell->speed() > 0)
+        rows.emplace_back(KZJLocalization::localizedString("geo_callout_storm_movement"),
+                          KZJUnitsConvertor::strDirectionFromAzimuth(static_cast<float>(cell->direction())) + " " +
+                              speedText(cell->speed()));
+    // The time and the motion end at the header's margin, a size smaller where their text
+    // needs it ("Movement: NE 24 mph" is wider than the room beside the name).
+    const double x = kHeaderHeight + legendWidth + 5;
+    const double width = header->frame().width() - x - margin("GeoObjectMarginX");
+    const double fontSize = pairFontSize(rows, width);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const long tag = static_cast<long>(i) + 1;
+        addCustomLabelWithFrame({x, 8 + 16.0 * static_cast<double>(i), width, 12}, tag, *header, fontSize);
+        setCustomLabelWithTag(tag, rows[i].first, rows[i].second, *header);
     }
     legendView_ = header;
     return legendView_;
+}
+
+std::string GeoVRDNExtendedInfoCell::speedText(float speed) const {
+    switch (windUnit_) {
+        case 1:
+            return KZJUnitsConvertor::stringKilometers(KZJUnitsConvertor::kilometersFromMiles(speed));
+        case 2:
+            return KZJUnitsConvertor::stringKnots(KZJUnitsConvertor::knotsFromMph(speed));
+        default:
+            return KZJUnitsConvertor::stringMiles(speed);
+    }
 }
 
 void GeoVRDNExtendedInfoCell::failedToLoadDetails(const platform::Error&) {
@@ -407,15 +456,23 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::valueRow(Rect frame, const Row& r
     const double w = frame.width(), h = frame.height(), n = w / 10 * 6;
     auto container = std::make_shared<View>(frame);
     container->setBackgroundColor(Color{});
-    auto caption = label({0, 0, n, h}, row.caption, Font::systemFont(13));
-    caption->setAdjustsFontSizeToFitWidth(true);
-    caption->setMinimumScaleFactor(11.0 / 13.0);
+    // The longest captions ("Meso Low-Level Rotational Velocity") fit the column neither on
+    // one line at 11 points nor on two at that size in the row's height: they take two lines
+    // at the size that fits.
+    const Rect captionFrame{0, 0, n, h};
+    auto caption = label(captionFrame, row.caption,
+                         fittingFont(row.caption, Font::systemFont(13), captionFrame.size, kSmallestCaption));
+    caption->setNumberOfLines(2);
     container->addSubview(caption);
     container->addSubview(makeHelpButton({n, 0, 30, h}, row.tag));
-    container->addSubview(
-        label({n + 30, 0, n - 30, h},
-              valueText(row.tag, row.value(*extentedDetails_), platform::Device::current().localeIdentifier()),
-              Font::systemFont(13)));
+    // The value takes the rest of the page: as wide as the caption's column less the help
+    // button, it reached a fifth of a page into the next one, over its captions.
+    auto value = label({n + 30, 0, w - n - 30, h},
+                       valueText(row.tag, row.value(*extentedDetails_), platform::Device::current().localeIdentifier()),
+                       Font::systemFont(13));
+    value->setAdjustsFontSizeToFitWidth(true);
+    value->setMinimumScaleFactor(kSmallestValueScale);
+    container->addSubview(value);
     return container;
 }
 

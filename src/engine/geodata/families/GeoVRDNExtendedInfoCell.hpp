@@ -117,6 +117,8 @@ private:
     void animateCalloutHeight(double distance);
     void animateScrollViewContentHeight(double distance);
     double margin(const char* key) const;
+    /// The motion's speed (given in miles per hour) in the engine's wind unit.
+    std::string speedText(float speed) const;
     /// Tells the callout that shows the cell (the cell is the sender it listens to).
     void postToCallout(const platform::NotificationKind<platform::NoPayload>& kind);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,24 @@
 #include "engine/geodata/families/GeoVRDNExtendedInfoCell.hpp"
 #include "engine/geodata/families/VRDNExtentedDetails.hpp"
 #include "engine/geodata/objects/GeoCalloutSettings.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/map/MapView.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/PageControl.hpp"
+#include "platform/ui/Render.hpp"
 #include "platform/ui/ScrollView.hpp"
 #include "platform/ui/TableView.hpp"
+#include "platform/ui/TextLayout.hpp"
 #include "support/EngineServiceClient.hpp"
+#include "support/Golden.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/TimeZoneScope.hpp"
 
 namespace {
 
@@ -165,6 +172,105 @@ TEST_F(ExtendedCalloutTest, UnknownCellShowsNoDetails) {
     EXPECT_TRUE(hasLabel(*cell, "No details available"));
     // No movement line for a still cell.
     EXPECT_FALSE(hasLabel(*cell->legendForSection(0), "Movement:"));
+}
+
+// What of a label's text does not show where it stands: cut at its end or its last line,
+// taller than its frame, or reaching past `area` (its page, or the header), in `view`'s
+// coordinates; nothing when the whole text shows.
+std::vector<std::string> hiddenText(const platform::ui::View& view, platform::ui::Rect area,
+                                    platform::ui::Point origin = {}) {
+    std::vector<std::string> found;
+    const auto frame = view.frame();
+    const platform::ui::Rect placed{origin.x + frame.x(), origin.y + frame.y(), frame.width(), frame.height()};
+    if (const auto* label = dynamic_cast<const platform::ui::Label*>(&view); label && !label->text().empty()) {
+        const double height = label->sizeThatFits({frame.width(), 0}).height;
+        std::string why;
+        std::istringstream words(label->text());
+        bool wordBroken = false;
+        for (std::string word; words >> word;)
+            wordBroken = wordBroken || platform::ui::measureText(word, label->font(), 0).width > frame.width();
+        if (label->isTruncated())
+            why = "cut";
+        else if (label->numberOfLines() != 1 && wordBroken)
+            why = "broken inside a word";
+        else if (height > frame.height() + 0.5)
+            why = "taller than its frame";
+        else if (placed.x() < area.x() - 1e-6 || placed.maxX() > area.maxX() + 1e-6)
+            why = "past its page";
+        if (!why.empty()) found.push_back("\"" + label->text() + "\" " + why);
+    }
+    for (const auto& sub : view.subviews()) {
+        auto more = hiddenText(*sub, area, placed.origin);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+// Every label of the callout shows its whole text on its page: the header's time and motion
+// once reached 27 points past the header ("Movement: NE 24 mp"), and the value rows' values
+// past their page, over the next page's captions. On both screen sizes, in each wind unit,
+// with the widest values the service sends.
+TEST_F(ExtendedCalloutTest, EveryLabelShowsItsWholeTextOnItsPage) {
+    testing_support::LoopbackServer server;
+    server.server.Get(
+        R"(/201303/en-us/(\w+)/(\w+)/stormcells.xml)", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<StormCells><StormCell id=\"QZ1\" hs=\"10\" tp=\"10\" hp=\"10\" wp=\"10\" lp=\"10\" fp=\"10\" "
+                "mc=\"4200\" mn=\"-250\" mi=\"-9\" s1=\"20\" s6=\"40\" h3=\"500\" fh=\"4600\" eh=\"6\" "
+                "vil=\"75.55\" hz=\"9000\" h5=\"8000\" r2=\"65\" mz=\"72\" mh=\"3.5\" posh=\"100\" poh=\"100\" "
+                "prate=\"120\" etop=\"16\" sv=\"1500\" mv=\"40\" mg=\"0.02\" t1=\"0.03\" ct=\"30\"/></StormCells>",
+                "text/xml");
+        });
+    server.start();
+    for (const auto idiom : {platform::UserInterfaceIdiom::Phone, platform::UserInterfaceIdiom::Pad}) {
+        platform::Device::current().setUserInterfaceIdiom(idiom);
+        for (const int windUnit : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(idiom == platform::UserInterfaceIdiom::Pad ? "tablet" : "phone") + ", wind unit " +
+                         std::to_string(windUnit));
+            KZJSettings settings;
+            GeoObjectsDrawer drawer;
+            ASSERT_TRUE(testing_support::bindDrawerToService(settings, drawer, server.baseUrl(), "svc"));
+            auto object = std::make_shared<GeoVRDNCellObject>();
+            object->setVrdnId("QZ1");
+            object->setIcon(3);  // "Mesocyclone": the widest name
+            object->setSpeed(99);
+            object->setDirection(22);  // "NNE"
+            auto callout = drawer.calloutSettingsFor(*object);
+            callout.units.wind = windUnit;
+            auto cell = std::dynamic_pointer_cast<Cell>(object->createCalloutViewCell(callout));
+            ASSERT_TRUE(cell);
+            ASSERT_TRUE(runUntil([&] { return !cell->activityIndicator()->isAnimating(); }));
+            ASSERT_TRUE(cell->scrollView());
+            auto header = cell->legendForSection(0);
+            ASSERT_TRUE(header);
+            EXPECT_EQ(hiddenText(*header, header->bounds(), {-header->frame().x(), -header->frame().y()}),
+                      std::vector<std::string>{});
+            const double width = cell->scrollView()->frame().width();
+            for (const auto& row : Cell::rows()) {
+                auto view = cell->itemView(row.tag);
+                const platform::ui::Rect page{(row.page - 1) * width, view->frame().y(), width, view->frame().height()};
+                EXPECT_EQ(hiddenText(*view, page), std::vector<std::string>{}) << row.tag;
+            }
+        }
+    }
+    server.stop();
+}
+
+// The callout on its last page: the header's name, time and motion, and the page's captions
+// (the longest on two lines) and values, each whole beside its help button.
+TEST_F(ExtendedCalloutTest, LastPageGolden) {
+    testing_support::TimeZoneScope zone("America/Chicago");
+    auto cell = open("QZ101", 24);
+    ASSERT_TRUE(cell && cell->scrollView());
+    auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 320, 1200});
+    const KZJSettings engine;
+    auto callout = GeoCalloutView::create(*map, {{cell}}, engine);
+    callout->updateFrameWithMapView(*map);
+    cell->scrollView()->setContentOffset({3 * cell->scrollView()->frame().width(), 0}, false);
+    callout->layoutIfNeeded();
+    auto image = platform::ui::renderViewToImage(*callout, 2);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(testing_support::matchesGolden(*image, "engine/geodata/storm_cell_details_callout"));
 }
 
 // Two engines' storm cells: each cell asks its engine's storm-cell service on its engine's
