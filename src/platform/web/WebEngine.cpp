@@ -23,6 +23,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/UserEnvironment.hpp"
 #include "platform/glib/MainContextPump.hpp"
 #include "platform/web/WebContext.hpp"
 
@@ -215,6 +216,8 @@ void giveTheProcessAnAbsoluteHome() {
 struct EnvironmentBeforeThreads {
     EnvironmentBeforeThreads() {
         giveTheProcessAnAbsoluteHome();
+        // What the programs started for the user get: the environment before the engine's.
+        userEnvironment();
         keepGLOutOfThisProcess();
         giveWebProcessesTheAppFonts();
         setenv("NO_AT_BRIDGE", "1", 0);

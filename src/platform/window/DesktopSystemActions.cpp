@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "platform/foundation/Log.hpp"
-
-extern char** environ;
+#include "platform/foundation/UserEnvironment.hpp"
 
 namespace platform::window {
 
@@ -30,7 +29,8 @@ bool DesktopSystemActions::launch(const std::string& program, const std::string&
     std::string programCopy = program, argumentCopy = argument;
     char* argv[] = {programCopy.data(), argumentCopy.data(), nullptr};
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    // The user's environment, not the one the web engine set for itself in the process.
+    const int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, platform::userEnvironment());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         platform::log("Cannot start " + program + ": is xdg-utils installed?");

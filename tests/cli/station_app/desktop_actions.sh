@@ -2,15 +2,23 @@
 # What the app asks of the system happens on the desktop only in a window run: with
 # --window (SDL's display-less driver) the side menu's link row and an article's share sheet
 # ("Open in Browser") hand their addresses to xdg-open, here a fake one on the PATH that
-# records its arguments; the same link row in a headless run is only logged. Exits 77
-# (skipped) without Xvfb, which the article's web engine needs.
+# records its arguments and its environment: the user's, not the one the web engine set for
+# itself (its private display, its settings folder, its switches), which ran the user's
+# browser on the engine's display without the user's choice of browser. The same link row in
+# a headless run is only logged. Exits 77 (skipped) without Xvfb, which the article's web
+# engine needs.
 set -euo pipefail
 app="$1"
 work="$2"
 command -v Xvfb >/dev/null || exit 77
 rm -rf "$work" && mkdir -p "$work/bin"
 opened="$work/opened.txt"
-printf '#!/bin/sh\nprintf "%%s|%%s\\n" "$#" "$*" >>"%s"\n' "$opened" >"$work/bin/xdg-open"
+seen="$work/environment.txt"
+cat >"$work/bin/xdg-open" <<FAKE
+#!/bin/sh
+printf '%s\n' "\${DISPLAY-unset} \${XDG_CONFIG_HOME-unset} \${GDK_GL-unset}" >>"$seen"
+printf '%s|%s\n' "\$#" "\$*" >>"$opened"
+FAKE
 chmod +x "$work/bin/xdg-open"
 
 cat >"$work/window.txt" <<'SCRIPT'
@@ -43,7 +51,8 @@ SCRIPT
 run() {
   local name="$1"
   shift
-  PATH="$work/bin:$PATH" SDL_VIDEODRIVER=offscreen "$app" "$@" --screen 375x667@1 --data-dir "$work/data-$name" \
+  env -u DISPLAY -u GDK_GL PATH="$work/bin:$PATH" XDG_CONFIG_HOME="$work/user-config" SDL_VIDEODRIVER=offscreen \
+    "$app" "$@" --screen 375x667@1 --data-dir "$work/data-$name" \
     --set com.morlun.morlunnews.UserHasViewedTutorial=true --script "$work/$name.txt" \
     >"$work/$name-dump.txt" 2>"$work/$name-log.txt" || {
     echo "station-app ($name) failed"
@@ -64,6 +73,11 @@ expected=$'1|https://www.qzxnews7.example/store\n1|https://www.qzxnews7.example/
 [[ "$(sort "$opened" 2>/dev/null)" == "$expected" ]] || {
   echo "xdg-open was not given the link row's and the article's addresses, one each:"
   cat "$opened" 2>/dev/null || true
+  exit 1
+}
+[[ "$(sort -u "$seen")" == "unset $work/user-config unset" ]] || {
+  echo "xdg-open did not get the environment the app was started with (DISPLAY XDG_CONFIG_HOME GDK_GL):"
+  cat "$seen"
   exit 1
 }
 echo "desktop actions test passed"
