@@ -226,9 +226,11 @@ station_app_script_test(station_app_full_screen_turned
 station_app_script_test(station_app_leave_live_at_once
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/leave_live_at_once.txt script_passes 180)
 
-# Started without a usable HOME (unset, empty, relative): the app opens an article, whose body
-# the web engine draws, and ends as a run should (the web engine crashed as it started). A
-# user the password database does not know is told to give a data folder.
+# Started with a HOME that names no usable folder (unset, empty, relative, missing, a file, a
+# dangling link, a folder the user cannot enter or one under it), as the user, as `nobody` and
+# as an unknown user id: the app opens an article, whose body the web engine draws, and ends as
+# a run should (the web engine crashed as it started, or showed no page). A user the password
+# database does not know is told to give a data folder.
 add_test(NAME station_app_home_unusable
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/home_unusable.sh $<TARGET_FILE:station-app>
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_home_unusable)

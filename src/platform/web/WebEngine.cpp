@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -187,19 +189,22 @@ void giveWebProcessesTheAppFonts() {
     if (std::filesystem::is_regular_file(config, error)) setenv("FONTCONFIG_FILE", config.c_str(), 0);
 }
 
-// The web library and the toolkit take the user's home from HOME, and the web library checks
-// the paths shown to its processes' sandbox against it: with HOME empty or relative (a
-// service started without one) it crashed as the engine's context was made. The process gets the home the
-// password database names instead, so the libraries and the programs the app starts agree on
-// one absolute home; with none there, the engine does not start (`startToolkit`).
-bool hasAbsoluteHome() {
+// A HOME that is not absolute (a service started without one) names the home the password
+// database gives, so the process and the programs the app starts agree on one absolute home.
+void giveTheProcessAnAbsoluteHome() {
     const char* home = std::getenv("HOME");
-    return home && home[0] == '/';
+    if (home && home[0] == '/') return;
+    if (auto resolved = Device::homeFolder()) setenv("HOME", resolved->c_str(), 1);
 }
 
-void giveTheProcessAnAbsoluteHome() {
-    if (hasAbsoluteHome()) return;
-    if (auto resolved = Device::homeFolder()) setenv("HOME", resolved->c_str(), 1);
+// The variables the engine's folders are given in when it starts (`giveTheEngineItsFolders`),
+// once threads run: each is made here, empty where the user set none, so that it is later
+// replaced in place rather than added. The libraries and the XDG rules read an empty XDG
+// variable as none.
+constexpr const char* kEngineFolderVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+
+void reserveTheEngineFolderVariables() {
+    for (const char* name : kEngineFolderVariables) setenv(name, "", 0);
 }
 
 // The environment gains its variables while the program loads, before any thread runs:
@@ -218,6 +223,7 @@ struct EnvironmentBeforeThreads {
         giveTheProcessAnAbsoluteHome();
         // What the programs started for the user get: the environment before the engine's.
         userEnvironment();
+        reserveTheEngineFolderVariables();
         keepGLOutOfThisProcess();
         giveWebProcessesTheAppFonts();
         setenv("NO_AT_BRIDGE", "1", 0);
@@ -226,20 +232,62 @@ struct EnvironmentBeforeThreads {
 };
 const EnvironmentBeforeThreads environmentBeforeThreads;
 
-// The engine's storage (its caches, the HSTS database, local storage) goes in the app's
-// data and caches folders, made owner-only, as the app's own files do: left to the default
-// context, it went under the user's home folder whatever the data folder was, readable by
-// anyone. No page is made on the default context.
-WebKitWebContext* makeContext() {
+// The engine's own folders: its storage in the app's data and caches folders, and beside it
+// the folders the web library, the toolkit and the web processes would otherwise derive from
+// the user's home.
+struct EngineFolders {
+    std::filesystem::path data, caches, home, config, userData, cache;
+};
+
+EngineFolders engineFolders() {
     const auto& device = Device::current();
     const auto data = device.dataDirectory() / "WebKit";
     const auto caches = device.cachesDirectory() / "WebKit";
-    for (const auto* folder : {&data, &caches}) {
+    return {data, caches, data / "Home", data / "Config", data / "Data", caches / "Cache"};
+}
+
+// A folder the engine can use as its home: an absolute path that resolves to a folder the
+// user may enter and read. The web library resolves the home as it checks the paths shown to
+// its processes' sandbox, and crashed on one that did not resolve (missing, a dangling link,
+// under a folder the user cannot enter).
+bool isUsableFolder(const char* path) {
+    if (!path || path[0] != '/') return false;
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path, nullptr), &std::free);
+    std::error_code error;
+    return resolved && std::filesystem::is_directory(resolved.get(), error) && access(resolved.get(), R_OK | X_OK) == 0;
+}
+
+// The engine's folders are its own, in the app's folders, made owner-only as the app's files
+// are, so that pages read the same whatever the user's home is: the settings, data and cache
+// folders the libraries and the web processes would derive from HOME are set for them, and a
+// HOME that names no usable folder is replaced with the engine's own home. Set before the
+// toolkit starts, which reads them, in the variables made while the program loaded. False
+// (and logged) when the engine has no usable home: it is then not started.
+bool giveTheEngineItsFolders(const EngineFolders& folders) {
+    for (const auto* folder :
+         {&folders.data, &folders.caches, &folders.home, &folders.config, &folders.userData, &folders.cache}) {
         if (auto made = createOwnerOnlyFolders(*folder); !made)
             platform::log("Web engine: " + made.error().description);
     }
+    setenv("XDG_CONFIG_HOME", folders.config.c_str(), 1);
+    setenv("XDG_DATA_HOME", folders.userData.c_str(), 1);
+    setenv("XDG_CACHE_HOME", folders.cache.c_str(), 1);
+    if (!isUsableFolder(std::getenv("HOME"))) setenv("HOME", folders.home.c_str(), 1);
+    // The libraries keep the home they read first: one that read it before the engine started
+    // may hold another.
+    if (const char* home = g_get_home_dir(); !isUsableFolder(home)) {
+        platform::log(std::string("Web engine: the home folder \"") + (home ? home : "") +
+                      "\" cannot be used and the engine's own could not be made; no page is shown");
+        return false;
+    }
+    return true;
+}
+
+// No page is made on the default context: left to it, the engine's storage went under the
+// user's home folder whatever the data folder was, readable by anyone.
+WebKitWebContext* makeContext(const EngineFolders& folders) {
     WebKitWebsiteDataManager* storage = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", caches.c_str(), nullptr);
+        "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.caches.c_str(), nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(storage);
     g_object_unref(storage);
     // The web processes run sandboxed: the app's font folder is shown to them, read-only,
@@ -275,12 +323,8 @@ bool openToolkitDisplay(const std::string& display) {
 // failing.
 bool startToolkit() {
     constexpr int kAttempts = 3;
-    if (!hasAbsoluteHome()) {
-        platform::log(
-            "Web engine: HOME is not an absolute path and the password database names no home for this "
-            "user; no page is shown");
-        return false;
-    }
+    const EngineFolders folders = engineFolders();
+    if (!giveTheEngineItsFolders(folders)) return false;
     auto& s = state();
     for (int attempt = 1;; ++attempt) {
         // The engine's web processes find the display through the environment; the app's own
@@ -294,7 +338,7 @@ bool startToolkit() {
         }
         platform::log("Web engine: the private display went away before the toolkit joined it; trying a new one");
     }
-    s.context = makeContext();
+    s.context = makeContext(folders);
     // Without the pump no page would ever load, so the engine does not start.
     auto pump = glib::MainContextPump::acquire();
     if (!pump) {
