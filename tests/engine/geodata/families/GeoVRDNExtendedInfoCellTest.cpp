@@ -209,8 +209,9 @@ std::vector<std::string> hiddenText(const platform::ui::View& view, platform::ui
 // Every label of the callout shows its whole text on its page: the header's time and motion
 // once reached 27 points past the header ("Movement: NE 24 mp"), and the value rows' values
 // past their page, over the next page's captions. On both screen sizes, in each wind unit,
-// with the widest values the service sends.
+// with the widest values the service sends, in a zone with a long name ("GMT+5:30").
 TEST_F(ExtendedCalloutTest, EveryLabelShowsItsWholeTextOnItsPage) {
+    testing_support::TimeZoneScope zone("Asia/Kolkata");
     testing_support::LoopbackServer server;
     server.server.Get(
         R"(/201303/en-us/(\w+)/(\w+)/stormcells.xml)", [](const httplib::Request&, httplib::Response& res) {
