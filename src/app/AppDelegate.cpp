@@ -303,11 +303,14 @@ void AppDelegate::getNavigationInfo() {
         self->sideMenuViewController_->setupMenu();
         if (self->pushDataDictionary_) {
             self->handlePushNotificationWithData(*self->pushDataDictionary_);
-        } else if (self->pushDismissed_) {
-            self->pushDismissed_ = false;
-        } else {
-            self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
+            return;
         }
+        // A dismissed push (or a "Retry") leaves the screen the user was on. A feed that could
+        // fetch nothing before the navigation came is no such screen: left alone it would stay
+        // a blank page until pulled.
+        const bool keepCenter = self->pushDismissed_ && !self->sideMenuViewController_->centerPanelAwaitsFeed();
+        self->pushDismissed_ = false;
+        if (!keepCenter) self->sideMenuViewController_->setViewController(MenuType::MyNewsFeed);
     });
 }
 

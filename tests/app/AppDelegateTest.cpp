@@ -219,6 +219,9 @@ TEST_F(AppDelegateTest, RetryAfterAFailedStationRequestRepeatsTheWholeLoad) {
     advance(2.5);
     advance(0.4);
     EXPECT_FALSE(splashShown());
+    EXPECT_EQ(center(), centerFor(app::MenuType::MyNewsFeed));
+    EXPECT_TRUE(delegate_->sideMenuViewController()->myNewsFeedViewController()->hasStartedFetching())
+        << "the front page, which could fetch nothing before the navigation, is not left blank";
 }
 
 TEST_F(AppDelegateTest, RestartLoadsTheNewStationUnderTheSplash) {

@@ -255,3 +255,11 @@ set_tests_properties(station_app_full_data_folder PROPERTIES TIMEOUT 900 SKIP_RE
 # over it took only that one away and stayed, its Done doing nothing.
 station_app_script_test(station_app_video_closed_under_another
   ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/video_closed_under_another.txt script_passes 180)
+
+# The start-up connection alert's "Retry" once the news service is up: the front page shows
+# its stories (it stayed a bar over a blank page, its first fetch having come before the
+# station's navigation).
+add_test(NAME station_app_retry_front_page
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/retry_front_page.py
+    $<TARGET_FILE:station-app> $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_retry_front_page)
+set_tests_properties(station_app_retry_front_page PROPERTIES TIMEOUT 900)

@@ -331,6 +331,19 @@ std::shared_ptr<platform::ui::ViewController> SideMenuViewController::centerPane
     return container ? container->centerPanel() : nullptr;
 }
 
+platform::ui::ViewController* SideMenuViewController::centerRoot() const {
+    const auto center = centerPanel();
+    if (auto* navigation = dynamic_cast<platform::ui::NavigationController*>(center.get());
+        navigation && !navigation->viewControllers().empty())
+        return navigation->viewControllers().front().get();
+    return center.get();
+}
+
+bool SideMenuViewController::centerPanelAwaitsFeed() const {
+    const auto* feed = dynamic_cast<const NewsFeedViewController*>(centerRoot());
+    return feed && !feed->hasStartedFetching();
+}
+
 void SideMenuViewController::setViewController(MenuType menuType) {
     setViewController(menuTypeNumber(menuType));
 }
@@ -860,12 +873,7 @@ void SideMenuViewController::onNavigationRowTapped(int row, const platform::ui::
         setViewController(MenuType::WebPage);
         return;
     }
-    const auto center = centerPanel();
-    ViewController* root = center.get();
-    if (auto* navigation = dynamic_cast<platform::ui::NavigationController*>(center.get());
-        navigation && !navigation->viewControllers().empty())
-        root = navigation->viewControllers().front().get();
-    if (!(root == myNewsFeed_.get() && item->name() == string::localizedOrEmpty("title_my_news_feed")))
+    if (!(centerRoot() == myNewsFeed_.get() && item->name() == string::localizedOrEmpty("title_my_news_feed")))
         store().setNewsFeedNeedsRefresh(true);
 
     if (const auto menuType = menuTypeForItem(*item)) {

@@ -61,6 +61,10 @@ public:
     /// The same for a number from a notification or a script: it is remembered as the
     /// selected type whatever it is, and a number that names no menu type shows nothing.
     void setViewController(std::int32_t menuType);
+    /// Whether the centre shows a feed that has asked for no articles yet (its first fetch
+    /// came before the station's navigation): a bar over a blank page, with no rows, no
+    /// spinner and no message.
+    bool centerPanelAwaitsFeed() const;
     /// The menu type to return to after the tutorial: the last one asked for, or 0 when
     /// none was or the last one is presented rather than shown in the centre.
     std::int32_t lastKnownViewController();
@@ -190,6 +194,8 @@ private:
     void openLink(MenuType);
     void setCenterPanel(const std::shared_ptr<platform::ui::ViewController>& controller);
     std::shared_ptr<platform::ui::ViewController> centerPanel() const;
+    /// The first screen of the centre's navigation stack (the centre itself when it has none).
+    platform::ui::ViewController* centerRoot() const;
     void updateScrolling(platform::ui::TableView& table, std::size_t rows, double rowHeight);
     NavigationItemPtr fixedRow(const std::string& navigationID, const std::string& titleKey) const;
     SubcategoryItemPtr wholeCategoryRow(const NavigationItem& category) const;

@@ -101,6 +101,8 @@ public:
     }
     std::int32_t offset() const { return offset_; }
     bool isLoadingData() const { return isLoadingData_; }
+    /// Whether a fetch has begun: before the first, the feed shows nothing at all.
+    bool hasStartedFetching() const { return latestChain_ != 0; }
     bool cancelArticleFetch() const { return cancelArticleFetch_; }
     const std::shared_ptr<platform::ui::AlertView>& alertView() const { return alertView_; }
     const std::vector<ContentItemPtr>& adItems() const { return adItems_; }
