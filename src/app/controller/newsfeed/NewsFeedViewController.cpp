@@ -551,7 +551,9 @@ void NewsFeedViewController::updateTable(const Chain& chain, std::optional<std::
         // Rows that went away since (a dismissed alert) move every later row: reload them all.
         if (!keptRows || !tableView_->insertRowsAtIndexPaths(inserted, TableViewRowAnimation::Automatic))
             tableView_->reloadSections({0}, TableViewRowAnimation::Automatic);
-        if (lastIndexPath_.row < static_cast<int>(articles_.size()))
+        // The row that asked for the page goes back to the bottom for a user who scrolled down
+        // to it; a feed still at its top stays there, as its reader left it.
+        if (pageLoadFollowsScroll_ && lastIndexPath_.row < static_cast<int>(articles_.size()))
             tableView_->scrollToRowAtIndexPath(lastIndexPath_, TableViewScrollPosition::Bottom, false);
         return;
     }
@@ -725,6 +727,9 @@ std::shared_ptr<TableViewCell> NewsFeedViewController::tableViewCellForRowAtInde
         if (loadMoreSpinner_) loadMoreSpinner_->startAnimating();
         isLoadingData_ = true;
         lastIndexPath_ = indexPath;
+        // A row asked for while the feed's first row is still at its top came into view because
+        // the page did not fill the screen, not because someone scrolled down to it.
+        pageLoadFollowsScroll_ = tableView.contentOffset().y > 0;
         ++offset_;
         // Fetched on a later turn: the table is in the middle of laying out its rows.
         schedule([](NewsFeedViewController& s) { s.fetchArticles(); });

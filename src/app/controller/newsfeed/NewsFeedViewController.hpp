@@ -214,6 +214,8 @@ private:
     std::int32_t offset_ = 0;
     platform::ui::IndexPath lastIndexPath_{0, 0};
     bool isLoadingData_ = false;
+    /// The page under way was asked for by a row that a user scrolled down to.
+    bool pageLoadFollowsScroll_ = false;
     bool cancelArticleFetch_ = false;
     std::shared_ptr<platform::ui::AlertView> alertView_;
     maptable::MapTable<std::size_t, platform::ads::NativeAd> mapTable_;

@@ -253,6 +253,36 @@ TEST_F(NewsFeedTest, TheNextPageFollowsTheShownRowsAndARefreshShowsTheFirstPageA
     EXPECT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
 }
 
+// The next page brings the row that asked for it back to the bottom for a user who scrolled
+// down to it; a feed whose first row was still at its top (the page did not fill the screen)
+// stays there.
+TEST_F(NewsFeedTest, TheNextPageMovesTheFeedOnlyForAUserWhoScrolledToItsLastRow) {
+    serve(kNav + "10/1", 200,
+          R"([{"article_id":"a3","sub_category_id":"101","updated_date":"2025-12-31 08:00:00"},
+              {"article_id":"a4","sub_category_id":"102","updated_date":"2025-12-31 07:00:00"}])");
+    auto& table = *feed_->articlesTableView();
+    struct Case {
+        double scrolledTo;
+        double offsetAfter;
+    };
+    // The 120 pt table over an alert row (81), the lead (243) and the last row (81, at 324).
+    for (const auto& c : {Case{0, 0}, Case{200, 324 + 81 - 120}}) {
+        clearPaths();
+        feed_->onArticleTableRefreshControlSelected();
+        ASSERT_TRUE(
+            runUntil([&] { return paths().size() >= 4 && !feed_->articleTableRefreshControl()->isRefreshing(); }));
+        advance(0);
+        ASSERT_EQ(rowIDs(), (std::vector<std::string>{"x1", "a1", "a2"}));
+        table.setContentOffset({0, c.scrolledTo});
+        clearPaths();
+        feed_->tableViewCellForRowAtIndexPath(table, platform::ui::IndexPath::forRow(2, 0));
+        ASSERT_TRUE(runUntil([&] { return paths().size() >= 4 && !feed_->isLoadingData(); }));
+        advance(0);
+        ASSERT_EQ(rowIDs().size(), 5u);
+        EXPECT_DOUBLE_EQ(table.contentOffset().y, c.offsetAfter) << "scrolled to " << c.scrolledTo;
+    }
+}
+
 TEST_F(NewsFeedTest, CategoryFeedsRequestTheirSubcategoryOrTheirWholeCategory) {
     feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
     fetchAndWait(1);
