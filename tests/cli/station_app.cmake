@@ -263,3 +263,11 @@ add_test(NAME station_app_retry_front_page
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/retry_front_page.py
     $<TARGET_FILE:station-app> $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_retry_front_page)
 set_tests_properties(station_app_retry_front_page PROPERTIES TIMEOUT 900)
+
+# A category feed opened on a tall screen, where its first page ends just below the table: its
+# lead begins where the bar ends, and the feed stays at its top when the next page, asked for at
+# once, comes (it scrolled by itself, and its table began under the bar).
+add_test(NAME station_app_feed_stays_at_top
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/feed_stays_at_top.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_feed_stays_at_top)
+set_tests_properties(station_app_feed_stays_at_top PROPERTIES TIMEOUT 900)
