@@ -100,9 +100,16 @@ void NavigationBar::rebuild() {
         button->setTintColor(tint);
         button->titleLabel().setFont(Font::systemFont(17));
         const std::string title = back->backButtonTitle().value_or(back->title().empty() ? "Back" : back->title());
+        const double room = bounds().width() / 3;
         button->setTitle("\u2039 " + title);
         Size fit = button->sizeThatFits({});
-        button->setFrame({0, 0, std::min(fit.width + 4, bounds().width() / 3), kHeight});
+        // A title longer than the button's room reads "Back", as an untitled screen's does: cut
+        // to fit, it showed a few of its letters and no whole word.
+        if (fit.width + 4 > room) {
+            button->setTitle("\u2039 Back");
+            fit = button->sizeThatFits({});
+        }
+        button->setFrame({0, 0, std::min(fit.width + 4, room), kHeight});
         button->addTarget(
             [this](Control&) {
                 if (backAction_) backAction_();

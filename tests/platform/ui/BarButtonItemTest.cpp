@@ -78,4 +78,26 @@ TEST_F(BarButtonItemTest, ANavigationBarButtonIsEnabledAgainInPlace) {
     EXPECT_EQ(taps, 1);
 }
 
+// A back button names the screen it goes back to when that name fits the third of the bar it
+// may take, and says "Back" otherwise, as for a screen without a title: cut to fit, "My News
+// Feed" showed "My N…" and no whole word.
+TEST_F(BarButtonItemTest, ABackButtonSaysBackWhenTheTitleBehindItDoesNotFit) {
+    auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 375, 44});
+    window->addSubview(bar);
+    struct Case {
+        std::string title;
+        std::string shown;
+    };
+    for (const auto& c : {Case{"News", "\u2039 News"}, Case{"My News Feed", "\u2039 Back"}, Case{"", "\u2039 Back"}}) {
+        auto behind = std::make_shared<NavigationItem>();
+        behind->setTitle(c.title);
+        bar->setItems({behind, std::make_shared<NavigationItem>()});
+        window->layoutIfNeeded();
+        auto button = shownButton(*bar);
+        ASSERT_TRUE(button) << c.title;
+        EXPECT_EQ(button->currentTitle(), c.shown) << c.title;
+        EXPECT_LE(button->sizeThatFits({}).width, button->frame().width()) << c.title << ": the text is cut";
+    }
+}
+
 }  // namespace
