@@ -453,11 +453,14 @@ void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
     store().setArticleFromPush(false);
     analytics::sendEvent("Push", "Open", data.dump());
     const auto type = jsonText(data, "notification_type").value_or("");
+    if (type == "text" && !store().openedFromPush()) return;
+    // What the push names comes to the front: a video, the live stream, a web page or the
+    // playlist's tutorial presented over the centre would otherwise hide it until closed.
+    closePresentedScreens();
     auto show = [this](MenuType menuType) {
         if (sideMenuViewController_) sideMenuViewController_->setViewController(menuType);
     };
     if (type == "text") {
-        if (!store().openedFromPush()) return;
         store().setArticleFromPush(true);
         show(MenuType::MyNewsFeed);
     } else if (type == "weather") {
@@ -473,6 +476,13 @@ void AppDelegate::handlePushNotificationWithData(const nlohmann::json& data) {
         store().setArticleFromPush(true);
         show(MenuType::MyNewsFeed);
     }
+}
+
+void AppDelegate::closePresentedScreens() {
+    // The container closes the first one, and with it whatever was presented over it since, as
+    // a video screen's own close does.
+    if (menuViewController_ && menuViewController_->presentedViewController())
+        menuViewController_->dismissViewController(true);
 }
 
 // Orientation.

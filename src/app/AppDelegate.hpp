@@ -128,6 +128,8 @@ private:
     void showSponsorImage();
     /// Starts the native-ads service with the station's key and fills the native-ad pool.
     void startNativeAds();
+    /// Closes every screen presented over the container, so the centre is what shows.
+    void closePresentedScreens();
     std::weak_ptr<AppDelegate> weakSelf() { return weak_from_this(); }
     SettingsManager& store() const;
 
