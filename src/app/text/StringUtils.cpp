@@ -8,6 +8,7 @@
 
 #include "app/text/NamedCharacterReferences.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace app::string {
@@ -84,10 +85,8 @@ bool isAsciiAlphanumeric(char c) {
 }
 
 int digitValue(char c, bool hex) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    if (hex) return platform::hexValue(c);
+    return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
 /// A numeric reference at the start of `rest` (what follows "&#"): its code point and the
@@ -160,14 +159,6 @@ std::string replaceDelimited(std::string_view text, std::string_view open, std::
     }
     out.append(text.substr(std::min(pos, text.size())));
     return out;
-}
-
-std::string trimmed(std::string_view text) {
-    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && isSpace(text[begin])) ++begin;
-    while (end > begin && isSpace(text[end - 1])) --end;
-    return std::string(text.substr(begin, end - begin));
 }
 
 }  // namespace
@@ -243,15 +234,8 @@ std::string stringByDecodingHTMLEntities(std::string_view text) {
 }
 
 std::string replaceString(std::string_view text, std::string_view target, std::string_view replacement) {
-    if (target.empty()) return std::string(text);
-    std::string out;
-    std::size_t pos = 0;
-    for (auto hit = text.find(target); hit != std::string_view::npos; hit = text.find(target, pos)) {
-        out.append(text.substr(pos, hit - pos));
-        out.append(replacement);
-        pos = hit + target.size();
-    }
-    out.append(text.substr(pos));
+    std::string out(text);
+    platform::replaceAll(out, target, replacement);
     return out;
 }
 
@@ -261,7 +245,7 @@ std::string replaceHTMLLineBreaks(std::string_view text) {
     for (const char* tag : {"</BR>", "</P>"}) out = replaceString(out, tag, "");
     for (const char* tag : {"<br>", "<p>"}) out = replaceString(out, tag, "\n");
     for (const char* tag : {"</br>", "</p>"}) out = replaceString(out, tag, "");
-    return trimmed(out);
+    return std::string(platform::trimmed(out));
 }
 
 std::string removeHTMLComments(std::string_view text) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/foundation/Text.hpp"
+
 namespace app::color {
 
 platform::ui::Color colorFromR(double red, double green, double blue, double alpha) {
@@ -16,10 +18,7 @@ platform::ui::Color colorFromHexString(std::string_view text) {
     std::uint32_t value = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         char c = text[i];
-        int digit = c >= '0' && c <= '9'   ? c - '0'
-                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                           : -1;
+        const int digit = platform::hexValue(c);
         if (digit < 0) break;
         // Saturates like a scanner that overflows.
         if (value > 0x0FFFFFFFu) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/location/GazetteerGeocoder.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -16,13 +17,6 @@ namespace demo {
 namespace {
 
 using platform::location::Placemark;
-
-std::string trimmed(std::string text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 nlohmann::json placemarkJson(const Placemark& place, const std::string& houseNumber, const std::string& street) {
     nlohmann::json entry = {{"latitude", place.coordinate.latitude},
@@ -57,7 +51,7 @@ void DemoGeocoderService::install(DemoService& service) {
         platform::location::GazetteerGeocoder::bundledTable().value_or(""));
     auto& server = service.server();
     server.Get("/geocoder/forward", [gazetteer](const httplib::Request& request, httplib::Response& response) {
-        std::string query = trimmed(request.get_param_value("q"));
+        std::string query(platform::trimmed(request.get_param_value("q"), platform::kBlanks));
         if (query.empty()) {
             response.status = 400;
             response.set_content("q is required", "text/plain");
@@ -67,12 +61,12 @@ void DemoGeocoderService::install(DemoService& service) {
         std::string houseNumber, street;
         if (const auto comma = query.find(',');
             comma != std::string::npos && std::isdigit(static_cast<unsigned char>(query[0]))) {
-            const std::string address = trimmed(query.substr(0, comma));
+            const std::string address(platform::trimmed(query.substr(0, comma), platform::kBlanks));
             const auto space = address.find(' ');
             if (space != std::string::npos) {
                 houseNumber = address.substr(0, space);
-                street = trimmed(address.substr(space + 1));
-                query = trimmed(query.substr(comma + 1));
+                street = platform::trimmed(address.substr(space + 1), platform::kBlanks);
+                query = platform::trimmed(query.substr(comma + 1), platform::kBlanks);
             }
         }
         auto places = gazetteer->search(query);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/demo/DemoService.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace demo {
@@ -33,11 +34,6 @@ std::string readText(const std::filesystem::path& file) {
 
 void answerPromo(httplib::Response& response, const nlohmann::json& body) {
     response.set_content(body.dump(), "application/json");
-}
-
-void replaceAll(std::string& text, const std::string& token, const std::string& replacement) {
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size()))
-        text.replace(at, token.size(), replacement);
 }
 
 // The form's fields: a value given twice keeps the first.
@@ -116,7 +112,7 @@ void DemoPromoService::install(DemoService& service) {
                 return;
             }
             std::string body = readText(service.root() / "promo" / file);
-            replaceAll(body, "{{DEMO_BASE_URL}}", service.baseUrl());
+            platform::replaceAll(body, "{{DEMO_BASE_URL}}", service.baseUrl());
             response.set_content(body, "application/json");
         };
     };

@@ -12,6 +12,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace demo {
@@ -81,11 +82,6 @@ bool isArticlePage(std::string_view path) {
     }
     return false;
 }
-
-void replaceAll(std::string& text, std::string_view token, const std::string& replacement) {
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size()))
-        text.replace(at, token.size(), replacement);
-}
 }  // namespace
 
 std::string contentTypeFor(const std::filesystem::path& file) {
@@ -148,7 +144,7 @@ bool DemoService::start(int port) {
             std::stringstream buffer;
             buffer << in.rdbuf();
             body = buffer.str();
-            replaceAll(body, kBaseUrlToken, baseUrl());
+            platform::replaceAll(body, kBaseUrlToken, baseUrl());
         }
         response.set_content(body, "application/json");
     });
@@ -157,7 +153,7 @@ bool DemoService::start(int port) {
         auto file = resolve(request.path);
         if (!file && request.path.starts_with(kSearchPrefix)) {
             std::string body = searchArticles(root_, request.path);
-            replaceAll(body, kBaseUrlToken, baseUrl());
+            platform::replaceAll(body, kBaseUrlToken, baseUrl());
             response.set_content(body, "application/json");
             return;
         }
@@ -175,7 +171,7 @@ bool DemoService::start(int port) {
         buffer << in.rdbuf();
         std::string body = buffer.str();
         auto type = contentTypeFor(*file);
-        if (isTextType(type)) replaceAll(body, kBaseUrlToken, baseUrl());
+        if (isTextType(type)) platform::replaceAll(body, kBaseUrlToken, baseUrl());
         response.set_content(body, type);
     });
     if (port == 0) {

@@ -15,6 +15,7 @@
 
 #include "cli/demo/DemoService.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace demo {
@@ -24,11 +25,6 @@ namespace {
 constexpr const char* kPatternFile = "ws/v2/weather/all/coordinates/39.799000/-89.643997.json";
 constexpr double kPatternLatitude = 39.799;
 constexpr std::int64_t kSecondsPerDay = 86400;
-
-void replaceAllInReply(std::string& text, std::string_view from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 void shiftTime(nlohmann::json& object, const char* key, std::int64_t seconds) {
     if (auto value = platform::json::integer(platform::json::at(object, key))) object[key] = *value + seconds;
@@ -144,7 +140,7 @@ void DemoWeatherReplyService::install(DemoService& service) {
                                  return;
                              }
                              std::string body = replyFor(*pattern, *latitude, *longitude).dump();
-                             replaceAllInReply(body, kBaseUrlToken, service.baseUrl());
+                             platform::replaceAll(body, kBaseUrlToken, service.baseUrl());
                              response.set_content(body, "application/json");
                          });
 }

@@ -3,17 +3,9 @@
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
+#include "platform/foundation/Text.hpp"
 
 namespace engine {
-namespace {
-
-void replaceAll(std::string& text, std::string_view what, std::string_view with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
-    }
-}
-
-}  // namespace
 
 ConnectionDelegate::ConnectionDelegate(const KZJSettings& settings, KZJCache& cache)
     : settings_(settings), cache_(cache) {}
@@ -39,8 +31,9 @@ std::string ConnectionDelegate::makeRequestForTilesMapString(const std::string& 
 std::string ConnectionDelegate::zxyURL(int z, int x, int y, const std::string& urlString,
                                        const std::string& imageFormat, int serverNumber) {
     std::string url = urlString;
-    replaceAll(url, "{1}", std::to_string(serverNumber));
-    replaceAll(url, "{0}", std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + "." + imageFormat);
+    platform::replaceAll(url, "{1}", std::to_string(serverNumber));
+    platform::replaceAll(url, "{0}",
+                         std::to_string(z) + "/" + std::to_string(x) + "/" + std::to_string(y) + "." + imageFormat);
     return url;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace engine {
@@ -23,13 +24,6 @@ namespace {
 /// Largest location reply read: the look-ups answer a handful of places (about 200 bytes
 /// each, and no more than 500 are read), so a bigger reply is refused as it arrives.
 constexpr std::size_t kMaxLocationReplyBytes = 1u << 20;
-
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 // Whether the text starts with a number ("42.5", "-71", "+3", ".5").
 bool startsWithNumber(const std::string& text) {
@@ -100,7 +94,7 @@ std::string KZJDataService::makeRequestForLocationID(const std::optional<std::st
         if (!lat || !lon || std::fabs(*lat) > 90 || std::fabs(*lon) > 180) return url;
         return url + segment(latitude) + "/" + segment(longitude);
     }
-    return url + "US/" + segment(trim(right)) + "/" + segment(left);
+    return url + "US/" + segment(std::string(platform::trimmed(right))) + "/" + segment(left);
 }
 
 std::string KZJDataService::makeRequestForLocationIDByAirport(const std::optional<std::string>& airportCode,

@@ -12,6 +12,7 @@
 #include "engine/foundation/util/KZJUtil.hpp"
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/ui/SystemIntents.hpp"
 
@@ -363,11 +364,11 @@ std::optional<std::string> KZJTilvex30DataProvider::serverNumber() {
 void KZJTilvex30DataProvider::replacePlaceholdersInString(std::string& text, const KZJTilePosition& position) {
     // Without servers "{s}" stays, and the address fails visibly rather than going elsewhere.
     if (text.find("{s}") != std::string::npos) {
-        if (auto server = serverNumber()) replaceAllOccurrences(text, "{s}", *server);
+        if (auto server = serverNumber()) platform::replaceAll(text, "{s}", *server);
     }
-    replaceAllOccurrences(text, "{z}", std::to_string(position.Z));
-    replaceAllOccurrences(text, "{x}", std::to_string(position.X));
-    replaceAllOccurrences(text, "{y}", std::to_string(position.Y));
+    platform::replaceAll(text, "{z}", std::to_string(position.Z));
+    platform::replaceAll(text, "{x}", std::to_string(position.X));
+    platform::replaceAll(text, "{y}", std::to_string(position.Y));
 }
 
 std::shared_ptr<const KZJTilvex30DataSource> KZJTilvex30DataProvider::dataSourceForLayer(const std::string& layerId) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Text.hpp"
 
 namespace engine {
 namespace {
@@ -87,10 +88,10 @@ void KZJTilvex30DataSource::takeBestForecastRun(const platform::Json& runs, int 
 }
 
 void KZJTilvex30DataSource::replacePlaceholdersInString(std::string& text) const {
-    replaceAllOccurrences(text, placeholderOf("l"), culture_);
-    if (layerId_) replaceAllOccurrences(text, placeholderOf("n"), *layerId_);
-    if (timeStamp_) replaceAllOccurrences(text, placeholderOf("m"), *timeStamp_);
-    if (type_) replaceAllOccurrences(text, placeholderOf("e"), *type_);
+    platform::replaceAll(text, placeholderOf("l"), culture_);
+    if (layerId_) platform::replaceAll(text, placeholderOf("n"), *layerId_);
+    if (timeStamp_) platform::replaceAll(text, placeholderOf("m"), *timeStamp_);
+    if (type_) platform::replaceAll(text, placeholderOf("e"), *type_);
 }
 
 void KZJTilvex30DataSource::updateUrl(std::string& url, const std::string& version) const {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Text.hpp"
+
 namespace engine {
 namespace {
 
@@ -14,12 +16,6 @@ std::optional<std::string> text(const platform::Json& value) {
 
 }  // namespace
 
-void replaceAllOccurrences(std::string& text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
-        text.replace(at, what.size(), with);
-    }
-}
-
 KZJTilvex30ValidTime::KZJTilvex30ValidTime(const platform::Json& dictionary) {
     if (!dictionary.is_object()) return;
     if (auto it = dictionary.find("c"); it != dictionary.end()) cipher_ = text(*it);
@@ -31,9 +27,9 @@ KZJTilvex30ValidTime::KZJTilvex30ValidTime(const platform::Json& dictionary) {
 }
 
 void KZJTilvex30ValidTime::replacePlaceholdersInString(std::string& text) const {
-    if (cipher_) replaceAllOccurrences(text, placeholderOf("c"), *cipher_);
-    if (timeStamp_) replaceAllOccurrences(text, placeholderOf("v"), *timeStamp_);
-    if (iteration_) replaceAllOccurrences(text, placeholderOf("i"), *iteration_);
+    if (cipher_) platform::replaceAll(text, placeholderOf("c"), *cipher_);
+    if (timeStamp_) platform::replaceAll(text, placeholderOf("v"), *timeStamp_);
+    if (iteration_) platform::replaceAll(text, placeholderOf("i"), *iteration_);
 }
 
 std::size_t KZJTilvex30ValidTime::size() const {

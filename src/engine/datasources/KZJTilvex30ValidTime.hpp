@@ -28,7 +28,4 @@ private:
     std::optional<std::string> timeStamp_;
 };
 
-/// Replaces every occurrence of `what`.
-void replaceAllOccurrences(std::string& text, const std::string& what, const std::string& with);
-
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/foundation/util/KZJUtilTime.hpp"
 #include "engine/radar/RadarDataParser.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 
 namespace engine {
@@ -20,12 +21,6 @@ constexpr const char* kStampMask = "yyyyMMddHHmmss";
 
 std::string stampOf(platform::Date date) {
     return KZJUtilTime::stringFromDateMaskTimeZone(date, kStampMask, platform::TimeZone::utc());
-}
-
-void radarReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -185,7 +180,7 @@ platform::Result<std::string> RadarDataController::radarDataJSONForMetaDataObjec
         }
         if (scan->timestamp) {
             const std::string stamp = stampOf(*scan->timestamp);
-            if (stamp != newest) radarReplaceAll(url, newest, stamp);
+            if (stamp != newest) platform::replaceAll(url, newest, stamp);
         }
         radarID = radarObject_ ? radarObject_->radarID : std::string();
         type = currentDataType_;

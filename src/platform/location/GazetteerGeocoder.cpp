@@ -9,6 +9,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
 #include "platform/net/HttpClient.hpp"
 
@@ -16,18 +17,11 @@ namespace platform::location {
 
 namespace {
 
-std::string trim(std::string_view text) {
-    auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos) return {};
-    auto end = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(begin, end - begin + 1));
-}
-
 /// Lower case with runs of spaces folded to one, for comparing place names.
 std::string folded(std::string_view text) {
     std::string out;
     bool space = false;
-    for (char c : trim(text)) {
+    for (char c : trimmed(text)) {
         if (std::isspace(static_cast<unsigned char>(c))) {
             space = true;
             continue;
@@ -43,7 +37,7 @@ std::vector<std::string> splitFields(const std::string& line) {
     std::vector<std::string> fields;
     std::string field;
     std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(trim(field));
+    while (std::getline(in, field, ',')) fields.emplace_back(trimmed(field));
     return fields;
 }
 

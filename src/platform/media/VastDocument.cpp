@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Text.hpp"
 #include "platform/xml/XmlDocument.hpp"
 #include "platform/xml/XmlElement.hpp"
 
@@ -17,17 +18,10 @@ Error adsError(long code, std::string description) {
     return Error{kAdsErrorDomain, code, std::move(description)};
 }
 
-std::string trimmed(std::string_view text) {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
-
 // Only web addresses are followed: no file:, data: or other schemes a hostile document names.
 std::string webURL(const XmlElement* element) {
     if (!element) return {};
-    std::string url = trimmed(element->text());
+    std::string url(trimmed(element->text()));
     return isWebURL(url) ? url : std::string();
 }
 
@@ -108,9 +102,7 @@ void VastAd::mergeWrapper(const VastAd& wrapper) {
 
 std::string vastErrorURL(std::string url, int code) {
     const std::string value = std::to_string(code);
-    for (std::string_view macro : {"[ERRORCODE]", "%5BERRORCODE%5D"})
-        for (auto at = url.find(macro); at != std::string::npos; at = url.find(macro, at + value.size()))
-            url.replace(at, macro.size(), value);
+    for (std::string_view macro : {"[ERRORCODE]", "%5BERRORCODE%5D"}) replaceAll(url, macro, value);
     return url;
 }
 

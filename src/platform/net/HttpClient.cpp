@@ -17,6 +17,7 @@
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/ProcessEnd.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/foundation/TypedNotification.hpp"
 #include "platform/net/CacheChain.hpp"
 #include "platform/net/CookieStorage.hpp"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr long kMaxRedirects = 10;
 constexpr double kDefaultTimeoutSeconds = 60;
+// What surrounds a header's name and value in the line the transfer hands over.
+constexpr std::string_view kHeaderSpace = " \t\r\n";
 constexpr double kLongestTimeoutSeconds = 7 * 24 * 3600.0;
 /// Like the platform's per-host limit; it also keeps a small server's worker pool from
 /// being tied up by idle kept-alive connections.
@@ -41,14 +44,6 @@ bool headerNameEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 void initializeCurlOnce() {
@@ -112,10 +107,11 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
     if (line.starts_with("HTTP/")) {
         headers.clear();  // a new reply begins (after a redirect or an interim 1xx): keep only the last
     } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && !headers.empty()) {
-        auto continuation = trimmed(line);
+        auto continuation = trimmed(line, kHeaderSpace);
         if (!continuation.empty()) headers.back().second.append(" ").append(continuation);
     } else if (auto colon = line.find(':'); colon != line.npos) {
-        headers.emplace_back(std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1))));
+        headers.emplace_back(std::string(trimmed(line.substr(0, colon), kHeaderSpace)),
+                             std::string(trimmed(line.substr(colon + 1), kHeaderSpace)));
     }
     return length;
 }

@@ -145,7 +145,5 @@ std::string escapeReserved(std::string_view text);
 /// Percent-escapes everything but RFC 3986's unreserved characters (A-Z a-z 0-9 - . _ ~):
 /// safe for one path segment or one query value.
 std::string escapeUnreserved(std::string_view text);
-/// Decodes %XX sequences; a '%' not followed by two hex digits stays as it is.
-std::string unescape(std::string_view text);
 
 }  // namespace platform::net

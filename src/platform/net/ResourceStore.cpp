@@ -4,6 +4,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/foundation/Text.hpp"
+
 namespace platform::net {
 
 namespace {
@@ -12,12 +14,6 @@ std::string lowered(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-std::string_view trimmedValue(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace
@@ -35,16 +31,16 @@ CacheControl CacheControl::of(const Response& response) {
     std::string_view rest = *value;
     while (!rest.empty()) {
         auto comma = rest.find(',');
-        auto directive = trimmedValue(rest.substr(0, comma));
+        auto directive = platform::trimmed(rest.substr(0, comma));
         rest = comma == rest.npos ? std::string_view{} : rest.substr(comma + 1);
         auto equals = directive.find('=');
-        auto name = lowered(trimmedValue(directive.substr(0, equals)));
+        auto name = lowered(platform::trimmed(directive.substr(0, equals)));
         if (name == "no-store") {
             control.noStore = true;
         } else if (name == "no-cache") {
             control.noCache = true;
         } else if (name == "max-age" && equals != directive.npos) {
-            auto number = trimmedValue(directive.substr(equals + 1));
+            auto number = platform::trimmed(directive.substr(equals + 1));
             if (!number.empty() && number.front() == '"' && number.size() >= 2)
                 number = number.substr(1, number.size() - 2);
             long long seconds = 0;

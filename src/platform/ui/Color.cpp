@@ -4,23 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
-namespace platform::ui {
+#include "platform/foundation/Text.hpp"
 
-namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
+namespace platform::ui {
 
 std::optional<Color> Color::fromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
     if (hex.size() != 3 && hex.size() != 6 && hex.size() != 8) return std::nullopt;
     int v[8];
     for (size_t i = 0; i < hex.size(); ++i) {
-        v[i] = hexDigit(hex[i]);
+        v[i] = hexValue(hex[i]);
         if (v[i] < 0) return std::nullopt;
     }
     if (hex.size() == 3) return rgb255(v[0] * 17, v[1] * 17, v[2] * 17);

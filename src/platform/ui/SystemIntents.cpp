@@ -6,6 +6,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -68,29 +69,6 @@ bool isPlainAddress(std::string_view address) {
         return c <= 0x20 || c == 0x7f || c == ',' || c == '?' || c == '&' || c == '%' || c == '#' || c == '<' ||
                c == '>' || c == '"' || c == '\\';
     });
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-/// Decodes %XX sequences; a '%' not followed by two hex digits stays as it is. A '+' stays a
-/// '+': in a mailto link it is no space.
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 /// The pieces of `text` between the separators, empty ones included.

@@ -1,17 +1,11 @@
 #include "toolkits/promo/VNQString.hpp"
 
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace promo {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isUtf8(std::string_view text) {
@@ -61,21 +55,8 @@ std::string VNQString::encodedStringFromDictionary(const FormFields& fields) {
 }
 
 std::optional<std::string> VNQString::decodedString(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (!isUtf8(out)) return std::nullopt;
+    auto out = platform::strictlyPercentDecoded(text);
+    if (!out || !isUtf8(*out)) return std::nullopt;
     return out;
 }
 

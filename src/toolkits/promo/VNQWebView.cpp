@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Json.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "toolkits/promo/VNQString.hpp"
 
@@ -153,11 +154,6 @@ std::string randomToken() {
     return token;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 std::vector<std::string> splitAt(const std::string& text, const std::string& separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -191,8 +187,8 @@ VNQWebView::~VNQWebView() {
 
 std::string VNQWebView::bridgeScript(const std::string& token) {
     std::string script = kScriptTemplate;
-    replaceAll(script, kSdkMarker, kSdkScript);
-    replaceAll(script, kTokenMarker, token);
+    platform::replaceAll(script, kSdkMarker, kSdkScript);
+    platform::replaceAll(script, kTokenMarker, token);
     return script;
 }
 
@@ -344,7 +340,7 @@ void VNQWebView::handleBridgeCommand(WebView& window, const std::string& url) {
     if (url.size() < stamp.size() || url.compare(url.size() - stamp.size(), stamp.size(), stamp) != 0) return;
 
     std::string command = url.substr(0, url.size() - stamp.size());
-    replaceAll(command, kBridgePrefix, "");
+    platform::replaceAll(command, kBridgePrefix, "");
     const auto parts = splitAt(command, VNQString::encodedString("||"));
     if (parts[0] == "jswindowopenoverride") {
         if (parts.size() < 2) return;

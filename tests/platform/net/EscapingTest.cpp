@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
+using platform::percentDecoded;
 using platform::net::escapeReserved;
 using platform::net::escapeUnreserved;
-using platform::net::unescape;
 
 TEST(EscapingTest, ReservedSetAndUnsafeCharactersAreEscaped) {
     struct Case {
@@ -23,7 +24,7 @@ TEST(EscapingTest, ReservedSetAndUnsafeCharactersAreEscaped) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(escapeReserved(c.text), c.expected) << c.text;
-        EXPECT_EQ(unescape(escapeReserved(c.text)), c.text) << c.text;
+        EXPECT_EQ(percentDecoded(escapeReserved(c.text)), c.text) << c.text;
     }
 }
 
@@ -36,15 +37,6 @@ TEST(EscapingTest, UnreservedKeepsOnlyRfc3986Unreserved) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(escapeUnreserved(c.text), c.expected) << c.text;
-        EXPECT_EQ(unescape(escapeUnreserved(c.text)), c.text) << c.text;
+        EXPECT_EQ(percentDecoded(escapeUnreserved(c.text)), c.text) << c.text;
     }
-}
-
-TEST(EscapingTest, UnescapeLeavesBrokenSequencesAlone) {
-    struct Case {
-        std::string text, expected;
-    } cases[] = {
-        {"%41%62", "Ab"}, {"100%", "100%"}, {"%4", "%4"}, {"%zz%2f", "%zz/"}, {"a+b", "a+b"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(unescape(c.text), c.expected) << c.text;
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/foundation/Text.hpp"
+
 namespace app {
 
 std::size_t GeminiUtil::numAdsRequiredForContentAmount(std::size_t count) {
@@ -36,15 +38,8 @@ platform::ui::Color GeminiUtil::colorFromHexString(const std::string& text) {
     unsigned value = 0;
     if (text.size() > 1) {
         for (char c : text.substr(1)) {
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
-                break;
+            const int d = platform::hexValue(c);
+            if (d < 0) break;
             value = (value << 4) | static_cast<unsigned>(d);
         }
     }

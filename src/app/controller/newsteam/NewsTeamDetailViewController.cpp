@@ -1,6 +1,5 @@
 #include "app/controller/newsteam/NewsTeamDetailViewController.hpp"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -12,6 +11,7 @@
 #include "app/text/StringUtils.hpp"
 #include "app/util/UIUtil.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationBar.hpp"
@@ -26,13 +26,6 @@ namespace app {
 using platform::ui::Rect;
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
-    auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), isSpace).base();
-    return std::string(begin, end);
-}
 
 std::string lowerCased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -335,7 +328,7 @@ std::shared_ptr<platform::ui::View> NewsTeamDetailViewController::createSocialBu
 
 void NewsTeamDetailViewController::socialButtonAction(platform::ui::Button& button) {
     auto page = BaseViewController::baseViewController<WebViewViewController>(context());
-    const auto url = trimmed(button.titleForState(platform::ui::ControlStateNormal).value_or(""));
+    const std::string url(platform::trimmed(button.titleForState(platform::ui::ControlStateNormal).value_or("")));
     page->setUrl(url);
     // Titled by the row's network (else the address's host), so the page says what it is
     // also while it loads or after it failed.

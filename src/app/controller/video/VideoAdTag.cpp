@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace app::video {
@@ -32,7 +33,7 @@ std::optional<std::string> adUnit(const std::optional<std::string>& configured) 
 
 std::optional<std::string> videoURLFromText(const std::optional<std::string>& text) {
     if (!text || text->empty()) return std::nullopt;
-    auto url = platform::net::unescape(platform::net::unescape(*text));
+    auto url = platform::percentDecoded(platform::percentDecoded(*text));
     if (url.empty()) return std::nullopt;
     return url;
 }

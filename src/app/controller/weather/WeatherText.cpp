@@ -1,19 +1,11 @@
 #include "app/controller/weather/WeatherText.hpp"
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Label.hpp"
 
 namespace app::weather {
-
-namespace {
-
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-}  // namespace
 
 std::string describe(const WeatherReading& reading) {
     return reading.value_or("(null)");
@@ -34,8 +26,8 @@ std::string localizedText(const std::string& key) {
 }
 
 std::string lowerCaseMeridiem(std::string value) {
-    replaceAll(value, "PM", "pm");
-    replaceAll(value, "AM", "am");
+    platform::replaceAll(value, "PM", "pm");
+    platform::replaceAll(value, "AM", "am");
     return value;
 }
 

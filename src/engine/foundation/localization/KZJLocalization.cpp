@@ -2,22 +2,9 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Device.hpp"
+#include "platform/foundation/Text.hpp"
 
 namespace engine {
-namespace {
-
-std::string withAllReplaced(const std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::string result;
-    std::size_t start = 0;
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
-        result.append(text, start, at - start).append(to);
-        start = at + from.size();
-    }
-    return result.append(text, start);
-}
-
-}  // namespace
 
 std::string KZJLocalization::localizedString(const std::string& key) {
     auto& bundle = platform::Bundle::main();
@@ -42,7 +29,7 @@ std::string KZJLocalization::localizedSubString(const std::string& text, const s
                                                 const std::vector<std::string>& keys) {
     std::string result = text;
     for (std::size_t i = 0; i < texts.size() && i < keys.size(); ++i)
-        result = withAllReplaced(result, texts[i], localizedString(keys[i]));
+        platform::replaceAll(result, texts[i], localizedString(keys[i]));
     return result;
 }
 
@@ -75,9 +62,10 @@ std::string KZJLocalization::localizedDateStringfromDate(platform::Date date, co
 }
 
 std::string KZJLocalization::stringWithCorrectedPatternFormat(const std::string& pattern) {
-    auto result = withAllReplaced(pattern, "%s", "%@");
+    auto result = pattern;
+    platform::replaceAll(result, "%s", "%@");
     for (unsigned i = 0; i <= 4; ++i)
-        result = withAllReplaced(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
+        platform::replaceAll(result, "{" + std::to_string(i) + "}", "%" + std::to_string(i + 1) + "$@");
     return result;
 }
 

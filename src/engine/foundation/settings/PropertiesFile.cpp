@@ -6,17 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Text.hpp"
+
 namespace engine::dictionary {
-
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
 
 std::optional<nlohmann::json> initWithContentsOfPropertiesFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -33,7 +25,8 @@ std::optional<nlohmann::json> initWithContentsOfPropertiesFile(const std::filesy
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         // Values are kept as read; invalid UTF-8 is replaced when the entry is serialized.
-        entries[std::string(trimmed(line.substr(0, equals)))] = std::string(trimmed(line.substr(equals + 1)));
+        entries[std::string(platform::trimmed(line.substr(0, equals), platform::kBlanks))] =
+            std::string(platform::trimmed(line.substr(equals + 1), platform::kBlanks));
     }
     return entries;
 }

@@ -19,6 +19,7 @@
 #include "platform/foundation/Digest.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/LogExcerpt.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/UrlCache.hpp"
 #include "platform/ui/AlertView.hpp"
@@ -31,12 +32,6 @@ namespace {
 
 std::string utilLowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string utilReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -300,7 +295,8 @@ std::string KZJUtil::convertGMTToTimeZoneGMTStrWithDateFormat(const platform::Ti
 
 std::string KZJUtil::buildStamp(const std::string& compileDate, const std::string& compileTime) {
     // The compiler pads a one-digit day with a blank ("Jan  2 2026"); the pattern wants one.
-    auto date = utilReplaceAll(compileDate, "  ", " 0");
+    auto date = compileDate;
+    platform::replaceAll(date, "  ", " 0");
     auto parsed = platform::DateFormatter("MMM dd yyyy HH:mm:ss", "en_US_POSIX", platform::TimeZone::utc())
                       .parse(date + " " + compileTime);
     if (!parsed) return {};
@@ -314,8 +310,8 @@ std::string KZJUtil::buildInfo() {
     if (changelist.is_string()) changelistText = changelist.get<std::string>();
     if (changelist.is_number()) changelistText = changelist.dump();
     const bool hasChangelist = !changelist.is_null();
-    auto pattern =
-        utilReplaceAll(KZJLocalization::localizedString("version_info"), "%@", hasChangelist ? "%@.%@.%@" : "%@.%@");
+    auto pattern = KZJLocalization::localizedString("version_info");
+    platform::replaceAll(pattern, "%@", hasChangelist ? "%@.%@.%@" : "%@.%@");
     return KZJUtilString::stringWithFormat(
         pattern, {bundle.infoString("CFBundleVersion"), buildStamp(__DATE__, __TIME__), changelistText});
 }
@@ -341,7 +337,8 @@ std::string KZJUtil::synchronousGetAddressFromLatitude(platform::net::HttpClient
     request.timeoutSeconds = gTimeoutURLConnection;
     auto reply = http.sendSync(request);
     if (!reply || !reply->isSuccess()) return {};
-    auto text = utilReplaceAll(reply->body, "\"", "");
+    auto text = reply->body;
+    platform::replaceAll(text, "\"", "");
     return text.size() > 6 ? text.substr(6) : std::string();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/foundation/Clock.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/net/HttpClient.hpp"
 #include "platform/net/Reachability.hpp"
 #include "platform/ui/Image.hpp"
@@ -16,15 +17,6 @@
 #include "platform/ui/ViewController.hpp"
 
 namespace app_test {
-
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-}  // namespace
 
 void WeatherScreenTest::SetUp() {
     AppTest::SetUp();
@@ -44,7 +36,7 @@ void WeatherScreenTest::SetUp() {
             std::lock_guard lock(mutex_);
             paths_ += request.path + "\n";
             auto body = reply;
-            replaceAll(body, "{{BASE}}", server_.baseUrl());
+            platform::replaceAll(body, "{{BASE}}", server_.baseUrl());
             response.set_content(body, "application/json");
         } else if (request.path == "/ws/v2/news/weather_forecast/QZX") {
             response.set_content(R"({"navigation_id":"77","content":"https://video.example.com/weather.m3u8"})",
