@@ -34,7 +34,6 @@ class KZJLoopingController : public KZJTilesLoadingProtocol, public std::enable_
 public:
     static constexpr double kFrameDelay = 0.2;
     static constexpr double kRetinaFrameDelay = 0.3;
-    static constexpr double gLoopingDelayTime = 2.0;
     static constexpr double kFirstRedrawDelay = 0.5;
     enum State : std::int32_t { kNotStarted = 0, kWaitingForTiles = 1, kPlaying = 2 };
 

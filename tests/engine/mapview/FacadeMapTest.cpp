@@ -131,7 +131,7 @@ TEST_F(FacadeMapTest, DemoRadarLoopsOverTheBaseMapWithItsLegend) {
     // Then it plays from the cache, on the virtual clock alone: each frame follows the one
     // before it, and the newest is followed by the oldest.
     shown.clear();
-    const double cycle = 2 * KZJLoopingController::gLoopingDelayTime + frames * KZJLoopingController::kRetinaFrameDelay;
+    const double cycle = 2 * gLoopingDelayTime + frames * KZJLoopingController::kRetinaFrameDelay;
     for (double played = 0; played < cycle; played += 0.05) ASSERT_TRUE(step());
     ASSERT_GT(shown.size(), frames);
     for (std::size_t i = 1; i < shown.size(); ++i) {

@@ -336,7 +336,7 @@ TEST_F(MapViewTest, LoopShowsEveryFrameAtItsIntervalOnlyWhenItsTilesAreThere) {
         EXPECT_EQ(shown[i].time, "10:" + std::to_string(i % 5) + "0") << i;
     }
     for (std::size_t i = 1; i < 5; ++i) EXPECT_NEAR(shown[i].at - shown[i - 1].at, interval, 1e-6) << i;
-    EXPECT_NEAR(shown[5].at - shown[4].at, engine::KZJLoopingController::gLoopingDelayTime, 1e-6);
+    EXPECT_NEAR(shown[5].at - shown[4].at, engine::gLoopingDelayTime, 1e-6);
     EXPECT_EQ(controller->state(), engine::KZJLoopingController::kPlaying);
     for (const auto& view : controller->tileViews()) EXPECT_TRUE(view->image()) << view->description();
 

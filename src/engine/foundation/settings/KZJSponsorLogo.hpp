@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/foundation/settings/XMLParsableObject.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
@@ -43,7 +44,6 @@ struct KZJSponsorLogoNetwork {
 class KZJSponsorLogo : public XMLParsableObject, public std::enable_shared_from_this<KZJSponsorLogo> {
 public:
     static constexpr double kDefaultSyncInterval = 43200.0;
-    static constexpr double gTimeoutDisplaySplashScreen = 2.0;
 
     /// The time of the last good image reply, shared with the passes that set it.
     class SyncTime {

@@ -17,8 +17,6 @@ namespace engine {
 /// carry a height get it as an outlined number beside the icon.
 class StormCellsDrawer : public GeoObjectsDrawer {
 public:
-    /// The zoom level from which cells get cones instead of arrows.
-    static constexpr int gZoomForConeDrawing = 7;
     /// The name of the storm-cell overlay whose cells are labelled with their heights.
     static constexpr const char* kRadarSummaryName = "Radar Summary";
 

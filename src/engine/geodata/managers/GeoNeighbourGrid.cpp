@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/foundation/util/KZJConstants.hpp"
+
 namespace engine {
 
 namespace {
@@ -32,7 +34,7 @@ GeoUnitVector GeoUnitVector::of(float latitude, float longitude) {
 }
 
 double GeoUnitVector::chordOfKm(double km) {
-    return 2 * std::sin(std::min(km / GeoObject::gEarthRadius, M_PI) / 2);
+    return 2 * std::sin(std::min(km / gEarthRadius, M_PI) / 2);
 }
 
 GeoNeighbourGrid::GeoNeighbourGrid(const std::vector<const GeoObject*>& objects) {
@@ -129,7 +131,7 @@ double GeoNeighbourGrid::cellKm() const {
     const double byLatitude = cellHeight_ * kRadiansPerDegree;
     const double byLongitude =
         std::asin(std::min(widestCosine_ * std::sin(std::min(cellWidth_, 90.0) * kRadiansPerDegree), 1.0));
-    return std::max(0.0, GeoObject::gEarthRadius * std::min(byLatitude, byLongitude) * (1 - 1e-5) - 0.01);
+    return std::max(0.0, gEarthRadius * std::min(byLatitude, byLongitude) * (1 - 1e-5) - 0.01);
 }
 
 double GeoNeighbourGrid::searchedKm(double latitude, double longitude, std::int64_t row, std::int64_t column,
@@ -144,9 +146,9 @@ double GeoNeighbourGrid::searchedKm(double latitude, double longitude, std::int6
     const double east = std::min(west_ + double(column + 1 + ring) * cellWidth_, 180.0);
     const double latitudeGap = std::max(std::min(latitude - south, north - latitude), 0.0);
     const double longitudeGap = std::clamp(std::min(longitude - west, east - longitude), 0.0, 90.0);
-    const double byLatitude = GeoObject::gEarthRadius * latitudeGap * kRadiansPerDegree;
+    const double byLatitude = gEarthRadius * latitudeGap * kRadiansPerDegree;
     const double sine = std::cos(latitude * kRadiansPerDegree) * std::sin(longitudeGap * kRadiansPerDegree);
-    const double byLongitude = GeoObject::gEarthRadius * std::asin(std::clamp(sine, 0.0, 1.0));
+    const double byLongitude = gEarthRadius * std::asin(std::clamp(sine, 0.0, 1.0));
     // The distances are measured from float positions in float arithmetic: a relative and
     // an absolute margin (ten metres) keep the bound below every distance they can give.
     return std::max(0.0, std::min(byLatitude, byLongitude) * (1 - 1e-5) - 0.01);

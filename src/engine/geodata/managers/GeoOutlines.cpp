@@ -1,10 +1,12 @@
 #include "engine/geodata/managers/GeoOutlines.hpp"
 
+#include "engine/foundation/util/KZJConstants.hpp"
+
 namespace engine::GeoOutlines {
 
 namespace {
 
-const Coordinate kSeparator{KZJAreaObject::gWnWSeparationPointValue, KZJAreaObject::gWnWSeparationPointValue};
+const Coordinate kSeparator{gWnWSeparationPointValue, gWnWSeparationPointValue};
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace engine {
 
 /// The outline lists that area families build after parsing, so their drawers can stroke a
 /// multi-part area without the segments that only join its parts. A separator point
-/// (`KZJAreaObject::gWnWSeparationPointValue` as latitude and longitude) ends one part.
+/// (`gWnWSeparationPointValue` as latitude and longitude) ends one part.
 namespace GeoOutlines {
 
 using Coordinate = KZJAreaObject::Coordinate;

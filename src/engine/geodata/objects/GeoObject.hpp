@@ -38,8 +38,6 @@ class KZJOverlay;
 /// `Z` before the hand-over), so their fields are plain values.
 class GeoObject : public std::enable_shared_from_this<GeoObject> {
 public:
-    static constexpr float gDegToRad = 0.017453292f;
-    static constexpr float gEarthRadius = 6371.009f;
     static constexpr std::uint32_t kDefaultMinPixelDistance = 24;
 
     GeoObject() = default;

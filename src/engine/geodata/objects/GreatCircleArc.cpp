@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/objects/GeoObject.hpp"
 
 namespace engine {
 
 namespace {
 // The single-precision factor the features' own distances use, widened.
-constexpr double kArcDegToRad = static_cast<double>(GeoObject::gDegToRad);
+constexpr double kArcDegToRad = static_cast<double>(gDegToRad);
 // Below this sine (ends within about 6 m of each other or of the antipode, given the
 // single-precision degree factor) the ends fix no single great circle.
 constexpr double kMinSine = 1e-6;

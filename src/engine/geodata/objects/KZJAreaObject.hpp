@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/objects/KZJGeoObject.hpp"
 #include "platform/map/MapGeometry.hpp"
 
@@ -16,7 +17,6 @@ class GmlElement;
 class KZJAreaObject : public GeoValue<KZJAreaObject, KZJGeoObject> {
 public:
     using Coordinate = platform::map::LocationCoordinate2D;
-    static constexpr double gWnWSeparationPointValue = -1000.0;
     static constexpr std::uint32_t kAreaMinPixelDistance = 5;
 
     const char* className() const override { return "KZJAreaObject"; }
