@@ -22,8 +22,12 @@ std::string KZJConstants::baseURL(const KZJServiceAddresses& a) {
     return a.layerTilesURL + "/en-us/";
 }
 
+std::string KZJConstants::defaultServicesURL(const KZJServiceAddresses& a) {
+    return a.servicesURL;
+}
+
 std::string KZJConstants::servicesURL(const KZJServiceAddresses& a) {
-    const auto& root = a.locationServicesURL.empty() ? a.servicesURL : a.locationServicesURL;
+    const auto root = a.locationServicesURL.empty() ? defaultServicesURL(a) : a.locationServicesURL;
     return root + "/200904-01/" + a.serviceID;
 }
 
@@ -44,7 +48,7 @@ std::string KZJConstants::weatherServiceURL(const KZJServiceAddresses& a) {
 }
 
 std::string KZJConstants::stormCellsServiceURL(const KZJServiceAddresses& a) {
-    return a.servicesURL + "/201303/en-us/" + a.serviceID;
+    return defaultServicesURL(a) + "/201303/en-us/" + a.serviceID;
 }
 
 std::filesystem::path KZJConstants::cachePath() {

@@ -263,6 +263,9 @@ class KZJConstants {
 public:
     // The service addresses built from an engine's addresses.
     static std::string baseURL(const KZJServiceAddresses& a);
+    /// The configuration's ServicesURL, under which the location services are reached too
+    /// unless LocationServicesURL names their own host.
+    static std::string defaultServicesURL(const KZJServiceAddresses& a);
     static std::string servicesURL(const KZJServiceAddresses& a);
     static std::string locationServiceURL(const KZJServiceAddresses& a);
     static std::string airportLocationServiceURL(const KZJServiceAddresses& a);

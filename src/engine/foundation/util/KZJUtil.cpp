@@ -212,6 +212,14 @@ std::string KZJUtil::formatedTemperature(int temperature) {
     return std::to_string(temperature) + KZJLocalization::localizedString("degree_sign");
 }
 
+std::string KZJUtil::stringWithCorrectedPatternFormat(const std::string& pattern) {
+    return KZJLocalization::stringWithCorrectedPatternFormat(pattern);
+}
+
+std::string KZJUtil::preferredLanguage() {
+    return KZJLocalization::preferredLanguage();
+}
+
 double KZJUtil::freeDiskSpaceInMb() {
     std::error_code ec;
     auto space = std::filesystem::space(platform::Device::current().dataDirectory(), ec);

@@ -89,6 +89,12 @@ public:
 
     /// The number followed by the localized degree sign.
     static std::string formatedTemperature(int temperature);
+    /// The pattern with "%s" as "%@" and "{0}" to "{4}" as "%1$@" to "%5$@", the placeholders
+    /// `KZJUtilString::stringWithFormat` fills. The localization corrects every text it looks
+    /// up so, and this is its correction.
+    static std::string stringWithCorrectedPatternFormat(const std::string& pattern);
+    /// The user's first preferred language; "en" without one.
+    static std::string preferredLanguage();
 
     /// Free space of the file system holding the app's data folder, in MiB.
     static double freeDiskSpaceInMb();

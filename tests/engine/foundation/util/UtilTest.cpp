@@ -45,6 +45,7 @@ TEST(UtilTest, BuildsServiceAddresses) {
     };
     const Case cases[] = {
         {"baseURL", KZJConstants::baseURL(withId), "https://tiles.example/en-us/"},
+        {"defaultServicesURL", KZJConstants::defaultServicesURL(withLocation), "https://svc.example"},
         {"servicesURL", KZJConstants::servicesURL(withId), "https://svc.example/200904-01/77"},
         {"servicesURL without id", KZJConstants::servicesURL(withoutId), "https://svc.example/200904-01/"},
         {"servicesURL location", KZJConstants::servicesURL(withLocation), "https://loc.example/200904-01/77"},
@@ -110,6 +111,16 @@ TEST(UtilTest, DigestsOfKnownInputs) {
     EXPECT_EQ(KZJUtil::md5FromData("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(KZJUtil::sha1HashForString(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     EXPECT_EQ(KZJUtil::sha1HashForString("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+TEST(UtilTest, CorrectsPatternsAndGivesThePreferredLanguage) {
+    EXPECT_EQ(KZJUtil::stringWithCorrectedPatternFormat("{1} of {0}"), "%2$@ of %1$@");
+    EXPECT_EQ(KZJUtil::stringWithCorrectedPatternFormat("%s at {4}"), "%@ at %5$@");
+
+    platform::Device::current().setPreferredLanguages({});
+    EXPECT_EQ(KZJUtil::preferredLanguage(), "en");
+    platform::Device::current().setPreferredLanguages({"es-MX", "en-US"});
+    EXPECT_EQ(KZJUtil::preferredLanguage(), "es-MX");
 }
 
 TEST(UtilTest, NamesLocations) {
