@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/foundation/layers/KZJLayerChoices.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/util/ConfigFileNames.hpp"
@@ -28,6 +29,13 @@ void forEachSingleEntry(const KZJLayer::LayerList& layers, Visit visit) {
         if (!entry || entry->layers().size() >= 2 || entry->layers().empty()) continue;
         if (visit(static_cast<int>(i), entry->layers().front())) return;
     }
+}
+
+// The active entry's change, announced from the engine's settings.
+void announceActiveLayer(const KZJLayerChoices& engine, int index) {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    platform::postNotification(center, gTileWasChanged, engine.notificationSender(), false);
+    platform::postNotification(center, gRasterLayerChanged, engine.notificationSender(), std::to_string(index));
 }
 
 }  // namespace
@@ -182,6 +190,29 @@ platform::Result<int> KZJLayer::getLayerIndexForTilvexID(const LayerList& layers
     });
     if (index < 0) return noLayerWithTilvexID(id);
     return index;
+}
+
+void KZJLayer::enableByIndex(KZJLayerChoices& engine, int index) {
+    if (index < 1 || index == engine.activeLayer()) return;
+    engine.setActiveLayer(index);
+    announceActiveLayer(engine, index);
+}
+
+int KZJLayer::indexIn(const KZJLayerChoices& engine) const {
+    const auto index = getLayerIndexForTilvexID(engine.layersArray(), layerId().value_or(std::string()));
+    if (!index) platform::log(index.error().description);
+    return index.valueOr(-1);
+}
+
+void KZJLayer::enable(KZJLayerChoices& engine) const {
+    const int index = indexIn(engine);
+    if (index == engine.activeLayer()) return;
+    engine.setActiveLayer(index);
+    announceActiveLayer(engine, index);
+}
+
+bool KZJLayer::isEnabled(const KZJLayerChoices& engine) const {
+    return indexIn(engine) == engine.activeLayer();
 }
 
 }  // namespace engine

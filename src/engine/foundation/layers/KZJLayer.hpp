@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class KZJLayerChoices;
 class KZJOverlay;
 class KZJMultiLayer;
 class MapLegendConfig;
@@ -120,10 +121,24 @@ public:
                                                                            const std::string& id);
     static platform::Result<int> getLayerIndexForTilvexID(const LayerList& layers, const std::string& id);
 
+    // The active layer of the engine whose layer list holds the layer (`engine`, its
+    // settings). A change is announced from the engine's settings, so only that engine
+    // follows it: "tileWasChanged", then "RasterLayerChanged" with the new index as text.
+    /// Makes the entry at `index` active. An index below 1, or the active one, changes nothing.
+    static void enableByIndex(KZJLayerChoices& engine, int index);
+    /// Makes the entry holding this layer active, found by the layer's provider id (a miss is
+    /// logged and stands for index -1); nothing when that entry is active already.
+    void enable(KZJLayerChoices& engine) const;
+    /// Whether the entry holding this layer is the engine's active one.
+    bool isEnabled(const KZJLayerChoices& engine) const;
+
 protected:
     std::string descriptionBody(const std::string& className);
 
 private:
+    /// The index of the entry holding this layer in the engine's list; -1, logged, for none.
+    int indexIn(const KZJLayerChoices& engine) const;
+
     std::uint32_t transparency_ = 0;
     std::string name_;
     std::string warningMessage_;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/foundation/layers/KZJLayerChoices.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
@@ -86,8 +87,8 @@ bool KZJOverlay::isAnyCategorySelected() const {
     return supportsMultiselection_ ? !selectedCategories_.empty() : selectedCategory_ != -1;
 }
 
-void KZJOverlay::postForceRefresh(const KZJSettings& settings) {
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), gGeoObjectForceRefresh, &settings,
+void KZJOverlay::postForceRefresh(const void* sender) {
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gGeoObjectForceRefresh, sender,
                                weak_from_this().lock());
 }
 
@@ -100,13 +101,13 @@ void KZJOverlay::setLocation(double latitude, double longitude, const KZJSetting
     if (!hasLocation()) return;
     parameters_[std::string(gOverlayParamLatitude)] = overlayFixed6(latitude);
     parameters_[std::string(gOverlayParamLongitude)] = overlayFixed6(longitude);
-    if (isActive() && refreshIn) postForceRefresh(*refreshIn);
+    if (isActive() && refreshIn) postForceRefresh(refreshIn);
 }
 
 void KZJOverlay::setRadius(float radius, const KZJSettings* refreshIn) {
     if (!hasRadius()) return;
     parameters_[std::string(gOverlayParamRadius)] = overlayFixed6(radius);
-    if (isActive() && refreshIn) postForceRefresh(*refreshIn);
+    if (isActive() && refreshIn) postForceRefresh(refreshIn);
 }
 
 nlohmann::json KZJOverlay::settingsToSave() const {
@@ -174,6 +175,27 @@ bool KZJOverlay::isEnabledForTilvexID(const std::string& tilvexID) const {
     return isActive();
 }
 
+void KZJOverlay::enableForTilvexID(KZJLayerChoices& engine, const std::string& tilvexID) {
+    if (!isCategory()) {
+        if (!isActive()) switchOverlay();
+        return;
+    }
+    const int index = indexOfCategoryWithTilvexID(tilvexID);
+    if (index < 0) {
+        platform::log("ERROR in enableForTilvexID: didn't find sub-category with tilvexID='" + tilvexID + "'");
+        return;
+    }
+    if (index == selectedCategory_) return;
+    selectedCategory_ = index;
+    if (isActive()) {
+        postForceRefresh(engine.notificationSender());
+    } else {
+        engine.switchOverlayAtType(kCategoryContainerType);
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateOverlay,
+                                   engine.notificationSender(), weak_from_this().lock());
+    }
+}
+
 bool KZJOverlay::matchesTilvexID(const std::string& tilvexID) const {
     if (isCategory()) return indexOfCategoryWithTilvexID(tilvexID) >= 0;
     return dataProviderConfig_ && dataProviderConfig_->parameter(gTilvex30LayerIdKey) == tilvexID;
@@ -187,6 +209,21 @@ platform::Result<std::shared_ptr<KZJOverlay>> KZJOverlay::getOverlayForTilvexID(
     }
     return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
                            "ERROR: couldn't find overlay with tilvexID='" + tilvexID + "'"};
+}
+
+platform::Result<std::string> KZJOverlay::getTilvexIDForDefinitionID(const KZJLayerChoices& engine,
+                                                                     const std::string& definitionID, bool logErrors) {
+    auto missed = [&](long code, std::string line) {
+        if (logErrors) platform::log(line);
+        return platform::Error{kOverlayLookupErrorDomain, code, std::move(line)};
+    };
+    auto config = engine.providerConfigurationById(definitionID);
+    auto tilvexID = config ? config->parameter(gTilvex30LayerIdKey) : std::nullopt;
+    if (!tilvexID)
+        return missed(kOverlayWithoutTilvexID,
+                      "ERROR: couldn't find tilvexID for definitionID (name) '" + definitionID + "'");
+    if (getOverlayForTilvexID(engine.overlayArray(), *tilvexID)) return *tilvexID;
+    return missed(kOverlayNotFound, "ERROR: couldn't find overlay with definitionID (name)='" + definitionID + "'");
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@ class View;
 
 namespace engine {
 
+class KZJLayerChoices;
 class KZJSettings;
 class GeoObject;
 class MapLegendConfig;
@@ -55,6 +56,8 @@ enum OverlayLookupError : long { kOverlayNotFound = 1, kOverlayWithoutTilvexID =
 class KZJOverlay : public std::enable_shared_from_this<KZJOverlay> {
 public:
     enum : std::int32_t { kStateNotSet = 0, kStateOn = 1, kStateOff = 2 };
+    /// The geo data type of the weather-alert container, whose categories are the alert kinds.
+    static constexpr std::int32_t kCategoryContainerType = 10;
     /// The geo data type of traffic incidents, the one overlay with a location and radius.
     static constexpr std::int32_t kTrafficIncidentsType = 17;
     /// The refresh interval, in seconds, of an overlay whose configuration names none.
@@ -144,15 +147,22 @@ public:
     bool isEnabledForTilvexID(const std::string& tilvexID) const;
     /// The index of the category whose tile-service id is `tilvexID`; -1 when none is.
     int indexOfCategoryWithTilvexID(const std::string& tilvexID) const;
-    /// Asks the engine of `settings` to fetch this overlay's data again
-    /// ("GeoObjectForceRefresh", posted from the settings).
-    void postForceRefresh(const KZJSettings& settings);
+    /// Turns this overlay on for `tilvexID` in `engine` (its settings, whose overlay list
+    /// holds it). A plain overlay is switched on. An overlay with categories selects the
+    /// category with that id unless it is selected: switched on, the engine fetches its data
+    /// again ("GeoObjectForceRefresh"); off, the engine's category container (type 10) is
+    /// switched and "updateOverlay" posted. Posted from the engine's settings with this overlay.
+    void enableForTilvexID(KZJLayerChoices& engine, const std::string& tilvexID);
 
     // Look-ups by tile-service id. A miss is an error of `kOverlayLookupErrorDomain` whose
     // text is the line to log; the caller decides whether to.
     using OverlayList = std::vector<std::shared_ptr<KZJOverlay>>;
     static platform::Result<std::shared_ptr<KZJOverlay>> getOverlayForTilvexID(const OverlayList& overlays,
                                                                                const std::string& tilvexID);
+    /// The tile-service id that `engine`'s data providers give `definitionID`, when an overlay
+    /// or category of its overlay list carries it; a miss is logged when `logErrors` asks.
+    static platform::Result<std::string> getTilvexIDForDefinitionID(const KZJLayerChoices& engine,
+                                                                    const std::string& definitionID, bool logErrors);
 
     /// The host's callout creator for this overlay's objects; none unless an app sets one.
     const std::shared_ptr<CalloutViewCreatorProtocol>& delegate() const { return delegate_; }
@@ -161,6 +171,8 @@ public:
 private:
     std::shared_ptr<CalloutViewCreatorProtocol> delegate_;
     bool matchesTilvexID(const std::string& tilvexID) const;
+    /// Asks the engine whose settings are `sender` to fetch this overlay's data again.
+    void postForceRefresh(const void* sender);
 
     bool isShowLegend_ = false;
     bool hasDecluttering_ = false;

@@ -37,8 +37,6 @@ namespace engine {
 
 namespace {
 
-// The overlay type of the weather-alert category container.
-constexpr std::int32_t kSettingsCategoryContainerType = 10;
 constexpr std::int32_t kSurveyTab = 16;
 constexpr double kMinimumOverlayPolling = 300;
 // The document-tree reader's name in the "XMLParsing" element.
@@ -50,14 +48,6 @@ const char* const kOverlaysSectionName = "KZJOverlaysSettings";
 template <class T>
 KZJSettings::SectionClass sectionClass(const char* name) {
     return {name, &T::canProcessTag, [](KZJSettings&) { return std::make_shared<T>(); }};
-}
-
-// The layer change announced from `settings`: "tileWasChanged", then "RasterLayerChanged"
-// with the new index as text.
-void postActiveLayerChange(const KZJSettings& settings, int index) {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    platform::postNotification(center, gTileWasChanged, &settings, false);
-    platform::postNotification(center, gRasterLayerChanged, &settings, std::to_string(index));
 }
 
 // A section that works with the settings it belongs to.
@@ -432,37 +422,10 @@ void KZJSettings::switchOverlayAtType(std::int32_t type) {
     if (auto overlay = overlayAtType(type)) overlay->switchOverlay();
 }
 
-void KZJSettings::enableOverlayForTilvexID(KZJOverlay& overlay, const std::string& tilvexID) {
-    if (!overlay.isCategory()) {
-        if (!overlay.isActive()) overlay.switchOverlay();
-        return;
-    }
-    const int index = overlay.indexOfCategoryWithTilvexID(tilvexID);
-    if (index < 0) {
-        platform::log("ERROR in enableForTilvexID: didn't find sub-category with tilvexID='" + tilvexID + "'");
-        return;
-    }
-    if (index == overlay.selectedCategory()) return;
-    overlay.setSelectedCategory(index);
-    if (overlay.isActive()) {
-        overlay.postForceRefresh(*this);
-    } else {
-        switchOverlayAtType(kSettingsCategoryContainerType);
-        platform::postNotification(platform::NotificationCenter::defaultCenter(), gUpdateOverlay, this,
-                                   overlay.weak_from_this().lock());
-    }
-}
-
-platform::Result<std::string> KZJSettings::getOverlayTilvexIDForDefinitionID(const std::string& definitionID) const {
+std::shared_ptr<DataProviderConfiguration> KZJSettings::providerConfigurationById(
+    const std::string& definitionID) const {
     auto providers = dataProviderSettings();
-    auto config = providers ? providers->configurationById(definitionID) : nullptr;
-    auto tilvexID = config ? config->parameter(gTilvex30LayerIdKey) : std::nullopt;
-    if (!tilvexID)
-        return platform::Error{kOverlayLookupErrorDomain, kOverlayWithoutTilvexID,
-                               "ERROR: couldn't find tilvexID for definitionID (name) '" + definitionID + "'"};
-    if (KZJOverlay::getOverlayForTilvexID(overlayArray(), *tilvexID)) return *tilvexID;
-    return platform::Error{kOverlayLookupErrorDomain, kOverlayNotFound,
-                           "ERROR: couldn't find overlay with definitionID (name)='" + definitionID + "'"};
+    return providers ? providers->configurationById(definitionID) : nullptr;
 }
 
 bool KZJSettings::areOverlaysAvailable() const {
@@ -472,7 +435,7 @@ bool KZJSettings::areOverlaysAvailable() const {
 std::vector<std::string> KZJSettings::overlayAllNames() const {
     std::vector<std::string> names;
     for (const auto& overlay : overlayArray())
-        if (overlay->overlayID() != kSettingsCategoryContainerType && !overlay->isAdditional())
+        if (overlay->overlayID() != KZJOverlay::kCategoryContainerType && !overlay->isAdditional())
             names.push_back(overlay->name());
     return names;
 }
@@ -480,7 +443,7 @@ std::vector<std::string> KZJSettings::overlayAllNames() const {
 std::vector<std::string> KZJSettings::watchesAndWarningsAllNames() const {
     std::vector<std::string> names;
     for (const auto& overlay : overlayArray())
-        if (overlay->getDataType() == kSettingsCategoryContainerType) names.push_back(overlay->name());
+        if (overlay->getDataType() == KZJOverlay::kCategoryContainerType) names.push_back(overlay->name());
     return names;
 }
 
@@ -530,29 +493,6 @@ int KZJSettings::layerIndexForDefinitionID(const std::string& definitionID) cons
     for (std::size_t i = 0; i < layers.size(); ++i)
         if (layers[i]->definitionID() == definitionID) return static_cast<int>(i);
     return -1;
-}
-
-void KZJSettings::enableLayerByIndex(int index) {
-    if (index < 1 || index == activeLayer()) return;
-    setActiveLayer(index);
-    postActiveLayerChange(*this, index);
-}
-
-int KZJSettings::layerIndexOf(const KZJLayer& layer) const {
-    const auto index = KZJLayer::getLayerIndexForTilvexID(layersArray(), layer.layerId().value_or(std::string()));
-    if (!index) platform::log(index.error().description);
-    return index.valueOr(-1);
-}
-
-void KZJSettings::enableLayer(const KZJLayer& layer) {
-    const int index = layerIndexOf(layer);
-    if (index == activeLayer()) return;
-    setActiveLayer(index);
-    postActiveLayerChange(*this, index);
-}
-
-bool KZJSettings::isLayerEnabled(const KZJLayer& layer) const {
-    return layerIndexOf(layer) == activeLayer();
 }
 
 std::optional<std::string> KZJSettings::stringFromCurrentSpeedUnit() const {
@@ -788,7 +728,7 @@ void KZJSettings::buildQuickPickList() {
     const auto overlays = overlayArray();
     for (const auto& overlay : overlays)
         if (overlay->inQuickPick()) quickPickList_.emplace_back(overlay);
-    if (auto container = overlayAtType(kSettingsCategoryContainerType); container && container->categories())
+    if (auto container = overlayAtType(KZJOverlay::kCategoryContainerType); container && container->categories())
         for (const auto& category : *container->categories())
             if (category->inQuickPick()) quickPickList_.emplace_back(category);
 }

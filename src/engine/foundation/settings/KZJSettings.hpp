@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/foundation/images/KZJStationResources.hpp"
+#include "engine/foundation/layers/KZJLayerChoices.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
@@ -66,7 +67,7 @@ using QuickPickItem =
 /// never read the live settings: they take `snapshot()`, an immutable copy that the
 /// settings replace after every load and every change the workers must see, so a reload
 /// cannot change a list a worker is iterating.
-class KZJSettings : public XMLParsableObject {
+class KZJSettings : public XMLParsableObject, public KZJLayerChoices {
 public:
     /// One row of the section table: the class name (the key in `subSettings`), the
     /// element test and the factory. Sections get the settings they belong to.
@@ -167,21 +168,17 @@ public:
     /// The tile-service section's version, 2.0 while there is none.
     float tilvexVersion() const;
 
-    // Layers and overlays (empty while their sections do not exist).
-    const std::vector<std::shared_ptr<KZJMultiLayer>>& layersArray() const;
+    // Layers and overlays (empty while their sections do not exist). Choosing one is the
+    // layer model's (`KZJLayer::enable`, `KZJOverlay::enableForTilvexID`, …), over these
+    // settings as the `KZJLayerChoices` it is handed.
+    const std::vector<std::shared_ptr<KZJMultiLayer>>& layersArray() const override;
     const std::vector<std::shared_ptr<KZJLayer>>& basemapLayers() const;
-    std::vector<std::shared_ptr<KZJOverlay>> overlayArray() const;
+    std::vector<std::shared_ptr<KZJOverlay>> overlayArray() const override;
     std::shared_ptr<KZJOverlay> overlayAtType(std::int32_t type) const;
-    void switchOverlayAtType(std::int32_t type);
-    /// Turns `overlay` on for `tilvexID`. A plain overlay is switched on. A category overlay
-    /// selects that category unless it is selected: switched on, its data is fetched again
-    /// ("GeoObjectForceRefresh"); off, the category container (type 10) is switched and
-    /// "updateOverlay" posted.
-    void enableOverlayForTilvexID(KZJOverlay& overlay, const std::string& tilvexID);
-    /// The tile-service id these settings' data providers give `definitionID`, when one of
-    /// the overlays has it. A miss is an error of `kOverlayLookupErrorDomain` whose text is the
-    /// line to log.
-    platform::Result<std::string> getOverlayTilvexIDForDefinitionID(const std::string& definitionID) const;
+    void switchOverlayAtType(std::int32_t type) override;
+    std::shared_ptr<DataProviderConfiguration> providerConfigurationById(
+        const std::string& definitionID) const override;
+    const void* notificationSender() const override { return this; }
     bool areOverlaysAvailable() const;
     std::vector<std::string> overlayAllNames() const;
     std::vector<std::string> watchesAndWarningsAllNames() const;
@@ -211,19 +208,11 @@ public:
     /// The layers section sets the configured default layer; nothing else writes the
     /// configuration values.
     void setDefaultLayerID(std::optional<std::string> v) { config_.defaultLayerID = std::move(v); }
-    int activeLayer() const;
-    void setActiveLayer(int index);
+    int activeLayer() const override;
+    void setActiveLayer(int index) override;
     std::string layerDefinitionIDforIndex(int index) const;
     static std::string definitionIDforLayer(const KZJLayer& layer);
     int layerIndexForDefinitionID(const std::string& definitionID) const;
-    /// Makes the layer at `index` active and announces it ("tileWasChanged", then
-    /// "RasterLayerChanged" with the index as text), from these settings, so only their
-    /// engine follows. An index below 1 or the active one changes nothing.
-    void enableLayerByIndex(int index);
-    /// Makes `layer` active, found in the layer list by its tile-service id, announced as
-    /// above.
-    void enableLayer(const KZJLayer& layer);
-    bool isLayerEnabled(const KZJLayer& layer) const;
     /// The entry at the index; out of range with a basemap chosen, a new multi-layer holding
     /// only that basemap; otherwise null.
     std::shared_ptr<KZJMultiLayer> mapLayerAtIndex(int index) const;
@@ -326,8 +315,6 @@ private:
     static std::span<const std::pair<std::string_view, std::string KZJConfigValues::*>> ownTextFields();
     static std::span<const std::pair<std::string_view, bool KZJConfigValues::*>> ownFlags();
     const std::vector<std::shared_ptr<XMLParsableObject>>& sectionsInOrder() const;
-    /// The index of `layer` in the layer list; -1, logged, when it is not there.
-    int layerIndexOf(const KZJLayer& layer) const;
     void buildQuickPickList();
     // Tab elements.
     bool startTabElement(std::string_view name, const platform::xml::XmlAttributes& attributes);

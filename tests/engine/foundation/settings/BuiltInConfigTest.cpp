@@ -1,11 +1,13 @@
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/connectivity/KZJCache.hpp"
 #include "engine/foundation/layers/KZJLayer.hpp"
+#include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/settings/BoxLegendItemConfig.hpp"
 #include "engine/foundation/settings/Config2Fixture.hpp"
 #include "engine/foundation/settings/CustomLineLegendItemConfig.hpp"
@@ -23,6 +25,7 @@
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/NotificationCenter.hpp"
+#include "platform/foundation/TypedNotification.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/ui/Color.hpp"
 #include "support/MainLoopTest.hpp"
@@ -211,33 +214,144 @@ TEST_F(BuiltInConfigTest, UserChoicesSurviveARestart) {
     EXPECT_EQ(settings->quickPickList().size(), picks);
 }
 
-TEST_F(BuiltInConfigTest, LayersAndOverlaysAreEnabledInTheSettingsTheyAreGiven) {
+/// What choosing a layer or an overlay announces, in order, each line naming the engine
+/// whose settings sent it: "tileWasChanged", "RasterLayerChanged <index>",
+/// "GeoObjectForceRefresh <overlay>", "updateOverlay <overlay>".
+class ChoiceAnnouncements {
+public:
+    ChoiceAnnouncements(const KZJSettings& weather, const KZJSettings& traffic)
+        : weather_(&weather), traffic_(&traffic) {
+        auto& center = platform::NotificationCenter::defaultCenter();
+        tokens_.push_back(platform::observeNotification(
+            center, gTileWasChanged, nullptr, [this](bool, const void* sender) { heard(sender, "tileWasChanged"); }));
+        tokens_.push_back(platform::observeNotification(
+            center, gRasterLayerChanged, nullptr,
+            [this](const std::string& index, const void* sender) { heard(sender, "RasterLayerChanged " + index); }));
+        tokens_.push_back(
+            platform::observeNotification(center, gGeoObjectForceRefresh, nullptr,
+                                          [this](const std::shared_ptr<KZJOverlay>& overlay, const void* sender) {
+                                              heard(sender, "GeoObjectForceRefresh " + overlay->name());
+                                          }));
+        tokens_.push_back(platform::observeNotification(
+            center, gUpdateOverlay, nullptr, [this](const std::shared_ptr<KZJOverlay>& overlay, const void* sender) {
+                heard(sender, "updateOverlay " + overlay->name());
+            }));
+    }
+
+    /// What was heard since the last call.
+    std::vector<std::string> take() { return std::exchange(lines_, {}); }
+
+private:
+    void heard(const void* sender, const std::string& what) {
+        lines_.push_back((sender == weather_ ? "weather: " : sender == traffic_ ? "traffic: " : "other: ") + what);
+    }
+
+    const void* weather_;
+    const void* traffic_;
+    std::vector<std::string> lines_;
+    std::vector<platform::ObserverToken> tokens_;
+};
+
+TEST_F(BuiltInConfigTest, ALayerIsChosenAndAnnouncedInTheEngineItIsGiven) {
     // Two engines loaded from the same documents: a choice made through one stays its own.
     auto weather = loadedSettings();
     auto traffic = loadedSettings();
-    const auto radar = weather->layersArray()[0]->layers()[0];
-    weather->enableLayer(*radar);
-    EXPECT_EQ(weather->activeLayer(), 0);
-    EXPECT_EQ(traffic->activeLayer(), -1);
-    EXPECT_TRUE(weather->isLayerEnabled(*radar));
-    EXPECT_FALSE(traffic->isLayerEnabled(*radar));
+    ChoiceAnnouncements announced(*weather, *traffic);
+    using Lines = std::vector<std::string>;
 
-    traffic->enableLayerByIndex(12);
+    // An index below 1, or the active one, changes nothing and announces nothing.
+    for (int index : {0, -1, -7}) {
+        KZJLayer::enableByIndex(*weather, index);
+        EXPECT_EQ(weather->activeLayer(), -1) << index;
+    }
+    KZJLayer::enableByIndex(*weather, 5);
+    EXPECT_EQ(weather->activeLayer(), 5);
+    EXPECT_EQ(announced.take(), (Lines{"weather: tileWasChanged", "weather: RasterLayerChanged 5"}));
+    KZJLayer::enableByIndex(*weather, 5);
+    EXPECT_EQ(announced.take(), Lines{});
+
+    // A layer finds its own entry, the first one included.
+    const auto radar = weather->layersArray()[0]->layers()[0];
+    radar->enable(*weather);
+    EXPECT_EQ(weather->activeLayer(), 0);
+    EXPECT_EQ(announced.take(), (Lines{"weather: tileWasChanged", "weather: RasterLayerChanged 0"}));
+    radar->enable(*weather);
+    EXPECT_EQ(announced.take(), Lines{});
+    EXPECT_TRUE(radar->isEnabled(*weather));
+    EXPECT_FALSE(radar->isEnabled(*traffic));
+
+    KZJLayer::enableByIndex(*traffic, 12);
     EXPECT_EQ(traffic->activeLayer(), 12);
     EXPECT_EQ(weather->activeLayer(), 0);
+    EXPECT_EQ(announced.take(), (Lines{"traffic: tileWasChanged", "traffic: RasterLayerChanged 12"}));
+}
 
-    auto alerts = traffic->overlayAtType(10);
+TEST_F(BuiltInConfigTest, AnOverlayIsEnabledForACategoryInTheEngineItIsGiven) {
+    auto weather = loadedSettings();
+    auto traffic = loadedSettings();
+    ChoiceAnnouncements announced(*weather, *traffic);
+    using Lines = std::vector<std::string>;
+    auto alerts = weather->overlayAtType(KZJOverlay::kCategoryContainerType);
     ASSERT_FALSE(alerts->isActive());
-    traffic->enableOverlayForTilvexID(*alerts, "0127");
-    EXPECT_TRUE(traffic->overlayAtType(10)->isActive());
-    EXPECT_TRUE(alerts->isEnabledForTilvexID("0127"));
-    EXPECT_FALSE(weather->overlayAtType(10)->isActive());
 
-    EXPECT_EQ(weather->getOverlayTilvexIDForDefinitionID("RadarSites").valueOr(""), "0150");
-    const auto missing = weather->getOverlayTilvexIDForDefinitionID("NoSuchOverlay");
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().code, kOverlayWithoutTilvexID);
-    EXPECT_EQ(missing.error().description, "ERROR: couldn't find tilvexID for definitionID (name) 'NoSuchOverlay'");
+    {
+        platform::LogCapture log;
+        alerts->enableForTilvexID(*weather, "9999");
+        EXPECT_EQ(log.lines(), Lines{"ERROR in enableForTilvexID: didn't find sub-category with tilvexID='9999'"});
+    }
+    EXPECT_EQ(alerts->selectedCategory(), -1);
+    EXPECT_EQ(announced.take(), Lines{});
+
+    // Off: the category is selected, the container switched on and the overlay updated.
+    alerts->enableForTilvexID(*weather, "0127");
+    EXPECT_EQ(alerts->selectedCategory(), 5);
+    EXPECT_TRUE(alerts->isActive());
+    EXPECT_EQ(announced.take(), Lines{"weather: updateOverlay Weather Alerts"});
+    alerts->enableForTilvexID(*weather, "0127");
+    EXPECT_EQ(announced.take(), Lines{});
+
+    // On: another category is selected and its data fetched; the overlay stays on.
+    alerts->enableForTilvexID(*weather, "0121");
+    EXPECT_EQ(alerts->selectedCategory(), 0);
+    EXPECT_TRUE(alerts->isActive());
+    EXPECT_EQ(announced.take(), Lines{"weather: GeoObjectForceRefresh Weather Alerts"});
+    EXPECT_FALSE(traffic->overlayAtType(KZJOverlay::kCategoryContainerType)->isActive());
+
+    // A plain overlay is only switched on.
+    auto earthquakes = weather->overlayAtType(4);
+    ASSERT_FALSE(earthquakes->isCategory());
+    ASSERT_FALSE(earthquakes->isActive());
+    earthquakes->enableForTilvexID(*weather, "any");
+    EXPECT_TRUE(earthquakes->isActive());
+    earthquakes->enableForTilvexID(*weather, "any");
+    EXPECT_TRUE(earthquakes->isActive());
+    EXPECT_EQ(announced.take(), Lines{});
+}
+
+TEST_F(BuiltInConfigTest, AnOverlaysTileServiceIdIsFoundByItsDefinitionId) {
+    auto settings = loadedSettings();
+    EXPECT_EQ(KZJOverlay::getTilvexIDForDefinitionID(*settings, "RadarSites", true).valueOr(""), "0150");
+
+    struct Case {
+        const char* definitionID;
+        long code;
+        const char* line;
+    } cases[] = {
+        {"NoSuchOverlay", kOverlayWithoutTilvexID,
+         "ERROR: couldn't find tilvexID for definitionID (name) 'NoSuchOverlay'"},
+        {"SIGMETs", kOverlayNotFound, "ERROR: couldn't find overlay with definitionID (name)='SIGMETs'"},
+    };
+    for (const auto& c : cases) {
+        for (bool logErrors : {true, false}) {
+            platform::LogCapture log;
+            const auto missing = KZJOverlay::getTilvexIDForDefinitionID(*settings, c.definitionID, logErrors);
+            ASSERT_FALSE(missing) << c.definitionID;
+            EXPECT_EQ(missing.error().code, c.code) << c.definitionID;
+            EXPECT_EQ(missing.error().description, c.line);
+            EXPECT_EQ(log.lines(), logErrors ? std::vector<std::string>{c.line} : std::vector<std::string>{})
+                << c.definitionID;
+        }
+    }
 }
 
 TEST_F(BuiltInConfigTest, StoredUnitsAreValuePlusOne) {
