@@ -65,14 +65,14 @@ std::shared_ptr<KZJInrixDataProvider> KZJDataProvider::inrixLocked() {
     return inrixDataProvider_;
 }
 
-std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerOfType(int type) {
+std::shared_ptr<KZJDataProviderProtocol> KZJDataProvider::providerForType(int type) {
     std::lock_guard lock(mutex_);
     if (type == kTrafficService) return inrixLocked();
     if (type == kTileService) return tilvex30Locked();
     return nullptr;
 }
 
-std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::dataProvidersList() {
+std::vector<std::shared_ptr<KZJDataProviderProtocol>> KZJDataProvider::getDataProvidersList() {
     std::lock_guard lock(mutex_);
     if (dataProvidersList_.empty()) dataProvidersList_ = {tilvex30Locked(), inrixLocked()};
     return dataProvidersList_;

@@ -39,9 +39,9 @@ public:
     KZJDataProvider& operator=(const KZJDataProvider&) = delete;
 
     /// The provider of that type, or null for any other type (nothing is created then).
-    std::shared_ptr<KZJDataProviderProtocol> providerOfType(int type);
+    std::shared_ptr<KZJDataProviderProtocol> providerForType(int type);
     /// Every provider, the tile service first.
-    std::vector<std::shared_ptr<KZJDataProviderProtocol>> dataProvidersList();
+    std::vector<std::shared_ptr<KZJDataProviderProtocol>> getDataProvidersList();
     /// Whether a notification's sender is one of this registry's providers (none is made):
     /// providers announce through the process's notification centre, and a facade listens
     /// only to its own.

@@ -54,7 +54,7 @@ KZJMapView::KZJMapView(platform::ui::Rect frame, KZJSettings& settings, TilesEnv
     : MapView(frame), settings_(settings), tilesEnvironment_(std::move(tiles)), context_(std::move(context)) {}
 
 std::shared_ptr<KZJDataProviderProtocol> KZJMapView::providerForType(int type) const {
-    return context_->dataProvider().providerOfType(type);
+    return context_->dataProvider().providerForType(type);
 }
 
 KZJMapView::~KZJMapView() {

@@ -47,7 +47,7 @@ KZJTilesDataSource::Environment KZJTilesDataSource::Environment::forContext(
     environment.cache = &context->cache();
     // The registry is the context's; the download environment keeps the context alive.
     KZJDataProvider* registry = &context->dataProvider();
-    environment.providerForType = [registry](int type) { return registry->providerOfType(type); };
+    environment.providerForType = [registry](int type) { return registry->providerForType(type); };
     if (auto tilvex = context->settings().tilvexSettings()) {
         environment.concurrentTileLoads = tilvex->concurrentTileLoads();
     }

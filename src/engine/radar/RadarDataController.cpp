@@ -30,7 +30,7 @@ RadarDataController::Environment RadarDataController::Environment::forContext(
     const std::weak_ptr<KZJEngineContext> weak = context;
     return {[weak](int type) -> std::shared_ptr<KZJDataProviderProtocol> {
                 const auto context = weak.lock();
-                return context ? context->dataProvider().providerOfType(type) : nullptr;
+                return context ? context->dataProvider().providerForType(type) : nullptr;
             },
             [weak](const std::string& url) -> platform::Result<platform::net::Response> {
                 const auto context = weak.lock();

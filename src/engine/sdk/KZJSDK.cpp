@@ -234,7 +234,7 @@ void KZJSDK::setMemberID(const std::string& memberID, const std::string& mapID) 
     settings_.setWorldBound(kWorldBound);
     inrixDataSource_ = KZJInrixRouteDataSource::initWithDelegate(
         std::static_pointer_cast<KZJInrixRouteDataDelegate>(shared_from_this()),
-        context_->dataProvider().providerOfType(KZJDataProvider::kTrafficService), context_->httpHandle(), context_);
+        context_->dataProvider().providerForType(KZJDataProvider::kTrafficService), context_->httpHandle(), context_);
     auto& connection = context_->connectionManager();
     connection.setDataRequestDelegate(std::make_shared<ConnectionDelegate>(settings_, context_->cache()));
     connection.enableAsynchronously(true);
@@ -357,7 +357,7 @@ void KZJSDK::dataProviderWasUpdated() {
 }
 
 void KZJSDK::dataProviderWasUpdatedForLayers() {
-    const auto providers = context_->dataProvider().dataProvidersList();
+    const auto providers = context_->dataProvider().getDataProvidersList();
     auto qualifies = [&](const KZJMultiLayer& layer) {
         for (const auto& sublayer : layer.layers()) {
             bool supported = false;
@@ -377,7 +377,7 @@ void KZJSDK::dataProviderWasUpdatedForLayers() {
 }
 
 void KZJSDK::dataProviderWasUpdatedForOverlays() {
-    const auto providers = context_->dataProvider().dataProvidersList();
+    const auto providers = context_->dataProvider().getDataProvidersList();
     std::vector<std::shared_ptr<KZJOverlay>> qualifying;
     for (const auto& overlay : settings_.overlayArray()) {
         if (!overlay) continue;

@@ -567,11 +567,11 @@ TEST_F(TileServiceTest, TheRegistryAnswersTypesOneAndTwoAndIsNeverReady) {
     KZJCache cache(tempDir_ / "tiles", tempDir_ / "data");
     platform::net::HttpClient http(nullptr);
     KZJDataProvider registry(*settings_, *manager_, cache, http);
-    for (int type : {0, 3, -1, -2147483647 - 1}) EXPECT_FALSE(registry.providerOfType(type)) << type;
-    const auto tiles = registry.providerOfType(KZJDataProvider::kTileService);
+    for (int type : {0, 3, -1, -2147483647 - 1}) EXPECT_FALSE(registry.providerForType(type)) << type;
+    const auto tiles = registry.providerForType(KZJDataProvider::kTileService);
     ASSERT_TRUE(tiles);
     EXPECT_EQ(tiles, registry.tilvex30DataProvider());
-    EXPECT_EQ(registry.providerOfType(KZJDataProvider::kTrafficService), registry.inrixDataProvider());
+    EXPECT_EQ(registry.providerForType(KZJDataProvider::kTrafficService), registry.inrixDataProvider());
     registry.tilvex30DataProvider()->waitUntilUpdatesFinished();
     EXPECT_TRUE(tiles->isReady());
     EXPECT_TRUE(registry.inrixDataProvider()->isReady());

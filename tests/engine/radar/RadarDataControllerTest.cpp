@@ -308,11 +308,11 @@ TEST_F(RadarEnvironmentTest, AnEnginesSweepReadsItsOwnProvidersWhileTheEngineLiv
     auto other = engine::KZJEngineContext::create({tempDir_ / "other" / "tiles", tempDir_ / "other" / "data", {}, {}});
     const auto environment = RadarDataController::Environment::forContext(context);
     {
-        const auto own = context->dataProvider().providerOfType(KZJDataProvider::kTileService);
+        const auto own = context->dataProvider().providerForType(KZJDataProvider::kTileService);
         ASSERT_TRUE(own);
         EXPECT_EQ(environment.providerForType(KZJDataProvider::kTileService), own);
         EXPECT_NE(environment.providerForType(KZJDataProvider::kTileService),
-                  other->dataProvider().providerOfType(KZJDataProvider::kTileService));
+                  other->dataProvider().providerForType(KZJDataProvider::kTileService));
     }
 
     context.reset();

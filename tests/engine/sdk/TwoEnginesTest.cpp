@@ -197,8 +197,8 @@ TEST_F(TwoEnginesTest, EachMapServesItsOwnCacheAndProviders) {
     ASSERT_TRUE(trafficMap);
     EXPECT_NE(weatherMap, trafficMap);
 
-    const auto weatherProvider = weatherContext_->dataProvider().providerOfType(KZJDataProvider::kTileService);
-    const auto trafficProvider = trafficContext_->dataProvider().providerOfType(KZJDataProvider::kTileService);
+    const auto weatherProvider = weatherContext_->dataProvider().providerForType(KZJDataProvider::kTileService);
+    const auto trafficProvider = trafficContext_->dataProvider().providerForType(KZJDataProvider::kTileService);
     EXPECT_NE(weatherProvider, trafficProvider);
     EXPECT_TRUE(weatherContext_->dataProvider().isOwnProvider(weatherProvider.get()));
     EXPECT_FALSE(weatherContext_->dataProvider().isOwnProvider(trafficProvider.get()));

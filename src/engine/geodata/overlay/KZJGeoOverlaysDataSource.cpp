@@ -33,7 +33,7 @@ KZJGeoOverlaysDataSource::Environment KZJGeoOverlaysDataSource::Environment::for
     Environment environment;
     environment.isConnectionEnabled = [context] { return context->connectionManager().isEnabled(); };
     environment.isOfflineMode = [context] { return context->connectionManager().isOfflineMode(); };
-    environment.providerForType = [context](int type) { return context->dataProvider().providerOfType(type); };
+    environment.providerForType = [context](int type) { return context->dataProvider().providerForType(type); };
     environment.reloadAllData = [context] { context->dataProvider().reloadAllData(); };
     environment.http = context->httpHandle();
     environment.createManager = [context](const std::shared_ptr<KZJOverlay>& overlay) {
