@@ -570,7 +570,7 @@ void KZJAreaObjectManager::finalizeAreaObject(GeoObject& object, std::size_t) {
         if (point.longitude <= minLongitude) minLongitude = point.longitude;
         if (point.longitude >= maxLongitude) maxLongitude = point.longitude;
     }
-    area->setBoundRect(minLatitude, maxLatitude, minLongitude, maxLongitude);
+    area->setBoundRectWithMinLatitude(minLatitude, maxLatitude, minLongitude, maxLongitude);
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ std::size_t KZJAreaObject::size() const {
     return KZJGeoObject::size() + (areaPoints_.capacity() + linePoints_.capacity()) * sizeof(Coordinate);
 }
 
-void KZJAreaObject::setBoundRect(double minLatitude, double maxLatitude, double minLongitude, double maxLongitude) {
+void KZJAreaObject::setBoundRectWithMinLatitude(double minLatitude, double maxLatitude, double minLongitude,
+                                                double maxLongitude) {
     topLeft_ = Coordinate{maxLatitude, minLongitude};
     bottomRight_ = Coordinate{minLatitude, maxLongitude};
 }

@@ -33,7 +33,7 @@ public:
     const std::vector<Coordinate>& linePoints() const { return linePoints_; }
     const std::optional<Coordinate>& topLeftBoundingPoint() const { return topLeft_; }
     const std::optional<Coordinate>& bottomRightBoundingPoint() const { return bottomRight_; }
-    void setBoundRect(double minLatitude, double maxLatitude, double minLongitude, double maxLongitude);
+    void setBoundRectWithMinLatitude(double minLatitude, double maxLatitude, double minLongitude, double maxLongitude);
 
     /// Adds the vertices of the `gml:coordinates` list under `property` and closes the ring
     /// with the first vertex (the area families' variant of the coordinate-list reading).

@@ -48,7 +48,7 @@ protected:
     static std::shared_ptr<Area> square(bool leftSide) {
         auto area = std::make_shared<Area>();
         for (Coordinate c : {Coordinate{-20, -20}, {-20, 20}, {20, 20}, {20, -20}, {-20, -20}}) area->addAreaPoint(c);
-        area->setBoundRect(-20, 20, -20, 20);
+        area->setBoundRectWithMinLatitude(-20, 20, -20, 20);
         if (leftSide) area->linePoints() = {{-20, -20}, {20, -20}};
         return area;
     }

@@ -112,7 +112,7 @@ protected:
             minLat = std::min(minLat, p.latitude), maxLat = std::max(maxLat, p.latitude);
             minLon = std::min(minLon, p.longitude), maxLon = std::max(maxLon, p.longitude);
         }
-        object->setBoundRect(minLat, maxLat, minLon, maxLon);
+        object->setBoundRectWithMinLatitude(minLat, maxLat, minLon, maxLon);
         object->setLatitude((minLat + maxLat) / 2);
         object->setLongitude((minLon + maxLon) / 2);
         return object;

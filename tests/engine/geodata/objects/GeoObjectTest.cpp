@@ -142,7 +142,7 @@ TEST(GeoObjectTest, AreaCoordinatesAndBoundingBox) {
     }
 
     KZJAreaObject area;
-    area.setBoundRect(1, 2, 3, 4);
+    area.setBoundRectWithMinLatitude(1, 2, 3, 4);
     EXPECT_EQ(*area.topLeftBoundingPoint(), (KZJAreaObject::Coordinate{2, 3}));
     EXPECT_EQ(*area.bottomRightBoundingPoint(), (KZJAreaObject::Coordinate{1, 4}));
     area.addAreaPoint({5, 6});
