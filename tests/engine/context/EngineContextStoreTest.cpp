@@ -37,7 +37,7 @@ protected:
     }
     static void choose(KZJEngineContext& context, int temperatureUnit, const std::string& location, bool offline) {
         context.settings().preferences().temperatureUnit = temperatureUnit;
-        context.settings().locationStorage()->addLocationToList(location, KZJLocationInfo{});
+        context.settings().locationStorage()->addLocationToListLocationInfo(location, KZJLocationInfo{});
         context.settings().save();
         context.connectionManager().setIsOfflineMode(offline);
     }

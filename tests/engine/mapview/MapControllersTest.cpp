@@ -219,7 +219,7 @@ TEST_F(MapControllersTest, TheCompassConeTurnsToTheDevicesHeading) {
     EXPECT_FALSE(map->locationManager()->isUpdatingHeading());
 
     auto& store = *settings().locationStorage();
-    store.addLocationToList(engine::gCurrentGPSName, {.id = "GPSLocation", .name = "Here"});
+    store.addLocationToListLocationInfo(engine::gCurrentGPSName, {.id = "GPSLocation", .name = "Here"});
     store.setGPSLocationIdentifier(std::string(engine::gCurrentGPSName));
     store.selectLocation(engine::gCurrentGPSName);
     settings().runtimeState().isShowDirection = true;
@@ -438,7 +438,7 @@ TEST_F(MapControllersTest, RecentresOnTheSelectedLocationAndAnnouncesIt) {
         center, engine::gUpdateWeatherPanels, nullptr, [&](const std::optional<std::string>& id) {
             posted.push_back(std::string(engine::gUpdateWeatherPanels.name) + (id ? ":" + *id : ""));
         }));
-    settings().locationStorage()->addLocationToList(
+    settings().locationStorage()->addLocationToListLocationInfo(
         "A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "-90.18", .stateAbbr = "IL"});
     settings().locationStorage()->selectLocation("A1");
     loop().drain();

@@ -209,11 +209,11 @@ void KZJLocationsStorage::moveLocationFromIndex(int from, int to) {
     settings_.defaults.setObject(kSortedLocationsKey, sortedLocations());
 }
 
-void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& info) {
-    addLocationToList(id, info, kAppendIndex);
+void KZJLocationsStorage::addLocationToListLocationInfo(const std::string& id, const Info& info) {
+    addLocationToListLocationInfoIntoIndex(id, info, kAppendIndex);
 }
 
-void KZJLocationsStorage::addLocationToList(const std::string& id, const Info& info, int index) {
+void KZJLocationsStorage::addLocationToListLocationInfoIntoIndex(const std::string& id, const Info& info, int index) {
     {
         std::lock_guard lock(mutex_);
         if (std::find(sortedLocations_.begin(), sortedLocations_.end(), id) == sortedLocations_.end()) {
@@ -454,7 +454,7 @@ void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& re
     };
     if (replies.defaultReply) {
         if (const auto id = cityRead(*replies.defaultReply, "The default location's look-up")) {
-            addLocationToList(*id, justParsedLocation_);
+            addLocationToListLocationInfo(*id, justParsedLocation_);
             setDefaultLocationIdentifier(*id);
             {
                 std::lock_guard lock(mutex_);
@@ -465,7 +465,7 @@ void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& re
     justParsedLocation_ = {};
     for (const auto& reply : replies.additionalReplies) {
         if (const auto id = cityRead(reply, "A further default location's look-up")) {
-            addLocationToList(*id, justParsedLocation_);
+            addLocationToListLocationInfo(*id, justParsedLocation_);
             addAdditionalDefaultLocationIdentifier(*id);
             justParsedLocation_ = {};
         }
@@ -755,7 +755,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundNewLocation(const std::opt
         info.latitude = fixed6(lastFoundCoordinates_.latitude);
         info.otherAttributes.erase("Longitude");
         info.otherAttributes.erase("Latitude");
-        addLocationToList(gCurrentGPSName, info, 0);
+        addLocationToListLocationInfoIntoIndex(gCurrentGPSName, info, 0);
         GPSLocationIdentifier_ = gCurrentGPSName;
         selectLocation(gCurrentGPSName);
     } else {

@@ -109,8 +109,8 @@ public:
     bool isValidIndex(int position) const;
     std::optional<std::string> getLocationIdentifierByIndex(int position) const;
     void moveLocationFromIndex(int from, int to);
-    void addLocationToList(const std::string& id, const Info& info);
-    void addLocationToList(const std::string& id, const Info& info, int index);
+    void addLocationToListLocationInfo(const std::string& id, const Info& info);
+    void addLocationToListLocationInfoIntoIndex(const std::string& id, const Info& info, int index);
     void deleteLocation(const std::optional<std::string>& id);
     void resetLocationList();
 

@@ -111,7 +111,7 @@ TEST_F(LocationsStorageTest, RestoresSavedLocationsInBothStoredFormats) {
     EXPECT_EQ(store->getLocationIdentifierByIndex(1), "B2");
 
     // Replacing an entry keeps its place; deleting the selected one clears the selection.
-    store->addLocationToList("A1", {.id = "A1", .name = "Alton, again"}, 0);
+    store->addLocationToListLocationInfoIntoIndex("A1", {.id = "A1", .name = "Alton, again"}, 0);
     EXPECT_EQ(store->sortedLocations(), (std::vector<std::string>{"B2", "A1"}));
     store->deleteLocation(std::string("B2"));
     EXPECT_FALSE(store->isSelectedAnyLocation());
@@ -167,7 +167,7 @@ TEST_F(LocationsStorageTest, StoredLocationsLoadIntoRecordsAndAreWrittenBackUnch
     EXPECT_EQ(defaults().dictionaryForKey("LocationsKeyForUserDefaults"), stored);
 
     // A record made in code is stored with the same keys a parsed reply has.
-    store->addLocationToList("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .stateAbbr = "IL"});
+    store->addLocationToListLocationInfo("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .stateAbbr = "IL"});
     EXPECT_EQ(defaults().dictionaryForKey("LocationsKeyForUserDefaults")["A1"],
               (nlohmann::json{{"Id", "A1"}, {"Name", "Alton"}, {"Latitude", "38.89"}, {"StateAbbr", "IL"}}));
 }
@@ -205,7 +205,7 @@ TEST_F(LocationsStorageTest, LocationsMoveByDisplayPositionAndAResetRebuildsTheD
     auto services = KZJSDK::locationServicesFor(context_);
     services.isNetworkOn = [] { return true; };
     store->setLocationServices(services);
-    for (const char* id : {"A1", "B2", "C3"}) store->addLocationToList(id, {.id = id, .name = id});
+    for (const char* id : {"A1", "B2", "C3"}) store->addLocationToListLocationInfo(id, {.id = id, .name = id});
 
     store->moveLocationFromIndex(1, 3);
     const std::vector<std::string> moved{"B2", "C3", "A1"};
@@ -217,7 +217,7 @@ TEST_F(LocationsStorageTest, LocationsMoveByDisplayPositionAndAResetRebuildsTheD
 
     store->setDefaultLocationIdentifier("A1");
     store->addAdditionalDefaultLocationIdentifier("B2");
-    store->addLocationToList(gCurrentGPSName, {.id = gCurrentGPSName, .name = "Here"}, 0);
+    store->addLocationToListLocationInfoIntoIndex(gCurrentGPSName, {.id = gCurrentGPSName, .name = "Here"}, 0);
     store->setGPSLocationIdentifier(gCurrentGPSName);
     store->setResetDefaultLocationAtNextStart();
     int locationBarUpdates = 0;
@@ -238,7 +238,7 @@ TEST_F(LocationsStorageTest, CurrentCoordinatesComeFromTheSelectedLocation) {
     KZJSettings settings(defaults_);
     auto& store = *settings.locationStorage();
     EXPECT_EQ(settings.currentCoordinates().latitude, 0);
-    store.addLocationToList("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "oops"});
+    store.addLocationToListLocationInfo("A1", {.id = "A1", .name = "Alton", .latitude = "38.89", .longitude = "oops"});
     store.selectLocation("A1");
     EXPECT_DOUBLE_EQ(settings.currentCoordinates().latitude, 38.89);
     EXPECT_DOUBLE_EQ(settings.currentCoordinates().longitude, 0);
@@ -282,7 +282,7 @@ TEST_F(LocationsStorageTest, AnOversizedLocationReplyIsAFailedLookUpWithoutTheNe
         chunked = inChunks;
         KZJSettings settings(defaults_);
         auto store = storeOver(settings);
-        store->addLocationToList("A1", {.id = "A1", .name = "Alton"});
+        store->addLocationToListLocationInfo("A1", {.id = "A1", .name = "Alton"});
         store->selectLocation("A1");
         int locationBarUpdates = 0;
         auto token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -521,7 +521,7 @@ TEST_F(GPSRequestTest, ANewRequestGetsItsOwnFifteenSeconds) {
 // failure alert tells what the location service's error was.
 TEST_F(GPSRequestTest, TheFailureAlertNamesTheError) {
     settings_.preferences().didUserSelectLocationOnStartup = true;
-    store_->addLocationToList("A1", {.id = "A1", .name = "Alton"});
+    store_->addLocationToListLocationInfo("A1", {.id = "A1", .name = "Alton"});
     struct Case {
         std::optional<platform::Error> error;
         std::string message;
@@ -568,7 +568,7 @@ TEST_F(GPSRequestTest, LocationServicesTurnedOffAlertOnlyWhenAsked) {
         {true, "Failed to determine GPS location because Location Services are turned off."},
     };
     for (const auto& c : cases) {
-        if (c.savedLocation) store_->addLocationToList("A1", {.id = "A1", .name = "Alton"});
+        if (c.savedLocation) store_->addLocationToListLocationInfo("A1", {.id = "A1", .name = "Alton"});
         store_->requestForGPSLocation(true);
         auto alert = platform::ui::AlertView::topAlert();
         ASSERT_TRUE(alert);
