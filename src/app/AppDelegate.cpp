@@ -420,6 +420,12 @@ void AppDelegate::applicationDidReceiveRemoteNotification(platform::ui::Applicat
     processRemoteNotification(payload);
 }
 
+void AppDelegate::applicationHandleWatchKitExtensionRequestReply(platform::ui::Application&,
+                                                                 const nlohmann::json& request,
+                                                                 const std::function<void(const nlohmann::json&)>&) {
+    processRemoteNotification(request);
+}
+
 void AppDelegate::processRemoteNotification(const nlohmann::json& payload) {
     std::optional<std::string> text;
     if (payload.is_object() && payload.contains("aps") && payload["aps"].is_object()) {

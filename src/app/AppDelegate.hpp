@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,10 @@ public:
                                                                      const std::string& deviceToken) override;
     void applicationDidReceiveRemoteNotification(platform::ui::Application& application,
                                                  const nlohmann::json& payload) override;
+    /// Handles the watch extension's request as a push payload; the reply is never sent.
+    void applicationHandleWatchKitExtensionRequestReply(
+        platform::ui::Application& application, const nlohmann::json& request,
+        const std::function<void(const nlohmann::json&)>& reply) override;
     unsigned applicationSupportedInterfaceOrientationsForWindow(platform::ui::Application& application,
                                                                 platform::ui::Window* window) override;
     std::shared_ptr<platform::ui::Window> window() const override { return window_; }

@@ -315,6 +315,30 @@ TEST_F(AppDelegateTest, APushPayloadsDataIsStoredWhole) {
     ASSERT_TRUE(runUntil([&] { return navigationRequests_ > before && !delegate_->pushDismissed(); }));
 }
 
+// The watch extension's request is handled as a push payload, but it is no push: the badge
+// stays, and the request gets no reply.
+TEST_F(AppDelegateTest, AWatchRequestIsHandledAsAPushAndNeverAnswered) {
+    launch();
+    ASSERT_TRUE(loaded());
+    auto& application = platform::ui::Application::shared();
+    application.setApplicationIconBadgeNumber(3);
+    const nlohmann::json data = {{"notification_type", "weather"}};
+    int replies = 0;
+    delegate_->applicationHandleWatchKitExtensionRequestReply(application,
+                                                              {{"aps", {{"alert", "Storm warning"}}}, {"data", data}},
+                                                              [&](const nlohmann::json&) { ++replies; });
+    EXPECT_EQ(context()->defaults().dictionaryForKey(app::keys::kPushNotificationDictionary), data);
+    EXPECT_EQ(delegate_->pushDataDictionary(), data);
+    auto alert = platform::ui::AlertView::topAlert();
+    ASSERT_TRUE(alert) << "the app is active: the request asks first, as a push does";
+    EXPECT_EQ(alert->message(), "Storm warning");
+    ASSERT_TRUE(alert->pressButton("View"));
+    EXPECT_EQ(center(), centerFor(app::MenuType::Weather));
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 3);
+    loop().drain();
+    EXPECT_EQ(replies, 0);
+}
+
 TEST_F(AppDelegateTest, DeviceTokenTextIsPlainLowerCaseHex) {
     EXPECT_EQ(AppDelegate::deviceTokenText(std::string("\x0a\x1b\x2c\x3d\x4e\x5f\x60\x71\xff", 9)),
               "0a1b2c3d4e5f6071ff");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(Application&, const platform::Error&) {}
     /// A payload ({"aps": ..., "data": ...}) arriving while the app runs.
     virtual void applicationDidReceiveRemoteNotification(Application&, const nlohmann::json& /*payload*/) {}
+    /// A request (a dictionary) from the app's extension on a paired watch, with the reply to
+    /// send back. A delegate that does not handle it sends none.
+    virtual void applicationHandleWatchKitExtensionRequestReply(
+        Application&, const nlohmann::json& /*request*/, const std::function<void(const nlohmann::json&)>& /*reply*/) {}
     /// Orientations allowed for `window` (an `InterfaceOrientationMask`).
     virtual unsigned applicationSupportedInterfaceOrientationsForWindow(Application&, Window*);
 
