@@ -159,7 +159,7 @@ void PlaylistViewController::createOverlayView() {
         playlistTableViewFrame(), uiMode(), [this] { onOverlayViewBackgroundClick(); },
         [this] { onPlayPauseButtonClick(); });
     view()->addSubview(card_->overlayView());
-    showOverlay(false, nullptr);
+    showOverlayWithArticle(false, nullptr);
 }
 
 void PlaylistViewController::createLoadingOverlayView() {
@@ -182,7 +182,7 @@ void PlaylistViewController::viewWillAppear(bool animated) {
     clipWithAds_->setAdConfiguration(adConfiguration_);
     createFootBannerAd(adConfiguration_, std::weak_ptr<platform::ads::BannerViewDelegate>(self()),
                        kFooterToolbarHeight);
-    showOverlay(false, nullptr);
+    showOverlayWithArticle(false, nullptr);
     reloadView();
     fetchEntriesNotHeld();
 }
@@ -248,7 +248,7 @@ void PlaylistViewController::viewWillDisappear(bool animated) {
     articleReader_.reset();
     dropClipPlayer();
     setPlayPauseButtonState(kPlaylistNotPlaying);
-    showOverlay(false, nullptr);
+    showOverlayWithArticle(false, nullptr);
     dropAdsIfPlaying();
     clipWithAds_->detach();
 }
@@ -376,7 +376,7 @@ void PlaylistViewController::playItemAtIndex(std::int32_t index) {
     // Item i plays its own article, whatever was current before.
     auto article = articleForEntry(static_cast<std::size_t>(index));
     currentArticle_ = article;
-    showOverlay(true, article);
+    showOverlayWithArticle(true, article);
     if (article && article->hasVideo())
         playVideoForArticle(article);
     else if (article)
@@ -449,7 +449,7 @@ void PlaylistViewController::endRun() {
     showLoadingOverlay(false, true);
     currentArticle_ = articleForEntry(0);
     setPlayPauseButtonState(kPlaylistNotPlaying);
-    showOverlay(false, nullptr);
+    showOverlayWithArticle(false, nullptr);
 }
 
 void PlaylistViewController::incrementCurrentlySelectedItemAndContinue() {
@@ -486,7 +486,7 @@ void PlaylistViewController::onPreviousButtonClick() {
 
 void PlaylistViewController::onOverlayViewBackgroundClick() {
     overlayBackgroundClicked_ = true;
-    showOverlay(false, nullptr);
+    showOverlayWithArticle(false, nullptr);
 }
 
 void PlaylistViewController::showOverlay(bool show) {
@@ -509,7 +509,7 @@ void PlaylistViewController::showOverlay(bool show) {
     updateEditButton();
 }
 
-void PlaylistViewController::showOverlay(bool show, const ArticlePtr& article) {
+void PlaylistViewController::showOverlayWithArticle(bool show, const ArticlePtr& article) {
     showOverlay(show);
     const std::string title = article ? article->articleTitle().value_or("") : "";
     card_->setTitle(string::stringByDecodingHTMLEntities(title));

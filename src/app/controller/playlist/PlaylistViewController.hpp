@@ -84,7 +84,7 @@ public:
     void decrementCurrentlySelectedItemAndContinue();
     void setPlayPauseButtonState(PlaylistPlaybackState state);
     void showOverlay(bool show);
-    void showOverlay(bool show, const ArticlePtr& article);
+    void showOverlayWithArticle(bool show, const ArticlePtr& article);
     void showLoadingOverlay(bool show, bool animating);
     void updateOverlaySize();
     void onPlayPauseButtonClick();
