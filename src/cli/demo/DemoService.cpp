@@ -82,6 +82,14 @@ bool isArticlePage(std::string_view path) {
     }
     return false;
 }
+// A root that cannot be resolved (one the user may not enter) is kept as given: its files are
+// then not found, which every route already answers.
+std::filesystem::path canonicalOrAsGiven(std::filesystem::path root) {
+    std::error_code error;
+    auto canonical = std::filesystem::weakly_canonical(root, error);
+    return error ? root : canonical;
+}
+
 }  // namespace
 
 std::string contentTypeFor(const std::filesystem::path& file) {
@@ -101,7 +109,7 @@ std::string contentTypeFor(const std::filesystem::path& file) {
 }
 
 DemoService::DemoService(std::filesystem::path root)
-    : root_(std::filesystem::weakly_canonical(std::move(root))), server_(std::make_unique<httplib::Server>()) {
+    : root_(canonicalOrAsGiven(std::move(root))), server_(std::make_unique<httplib::Server>()) {
     // A stop waits for every kept-alive connection's idle wait to run out; at the library's
     // 5 s, an app quitting a second after its last request sat 4 s in that wait.
     server_->set_keep_alive_timeout(1);

@@ -110,6 +110,23 @@ platform::Result<std::filesystem::path> dataFolderOf(const RunnerOptions& option
     return error ? options.dataDir : folder;
 }
 
+// The bundled demo station: STATION_DEMO when it names an absolute folder (a copy another user
+// can read, as the resources' STATION_RESOURCES), else the checkout's.
+std::filesystem::path demoFolder() {
+    const char* env = std::getenv("STATION_DEMO");
+    return env && env[0] == '/' ? std::filesystem::path(env) : std::filesystem::path(STATION_DEMO_DIR);
+}
+
+// A demo folder this user cannot read (a checkout in another user's home) is said at once: the
+// demo station would answer nothing but "not found".
+bool canReadDemoFolder(const std::filesystem::path& folder, std::ostream& err) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), R_OK | X_OK) == 0) return true;
+    err << "station-app: cannot read the demo station at " << folder.string()
+        << (error ? ": " + error.message() : std::string()) << "; give it with STATION_DEMO or use --base-url\n";
+    return false;
+}
+
 int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, RunnerStreams streams,
            const EndRequest& end, const DataFolderLock* ownedFolder) {
     const auto dataFolder = dataFolderOf(options);
@@ -188,7 +205,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     std::unique_ptr<demo::DemoService> demoService;
     std::string baseUrl = options.baseUrl;
     if (baseUrl.empty()) {
-        demoService = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
+        const auto demo = demoFolder();
+        if (!canReadDemoFolder(demo, streams.err)) return 1;
+        demoService = std::make_unique<demo::DemoService>(demo);
         demoService->setHostility(options.hostility);
         demo::DemoTileService::installWithFeatureDelay(*demoService, options.featureDelay);
         demo::DemoWeatherDataService::install(*demoService);

@@ -272,6 +272,17 @@ TEST_F(AppRunnerTest, UnreadableInputsStopBeforeTheLaunch) {
               std::string::npos)
         << err_.str();
 
+    // A demo station this user cannot read (a checkout in another user's home) is said at once;
+    // it threw from the demo service's start and ended the process.
+    const auto unreadableDemo = tempDir_ / "no-demo-here";
+    ::setenv("STATION_DEMO", unreadableDemo.c_str(), 1);
+    EXPECT_EQ(runWith({"--data-dir", (tempDir_ / "data").string()}, ""), 1);
+    ::unsetenv("STATION_DEMO");
+    EXPECT_FALSE(app_->window());
+    EXPECT_NE(err_.str().find("station-app: cannot read the demo station at " + unreadableDemo.string()),
+              std::string::npos)
+        << err_.str();
+
     // No video driver of that name: the window cannot open, and the run says so.
     ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     EXPECT_EQ(runWith({"--window", "--data-dir", (tempDir_ / "data").string()}, ""), 1)

@@ -25,6 +25,11 @@ if [ "$(id -u)" -eq 0 ]; then
   trap 'rm -rf "$reachable"' EXIT
   chmod 755 "$reachable"
   cp "$app" "$reachable/station-app"
+  # The bundle's resources and the demo station too: a checkout in root's home is out of
+  # their reach as well.
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+  cp -r "$here/resources" "$reachable/resources"
+  cp -r "$here/demo" "$reachable/demo"
   if [[ "$leak_options" =~ suppressions=([^:]*) ]]; then
     cp "${BASH_REMATCH[1]}" "$reachable/lsan.supp"
     leak_options="${leak_options/${BASH_REMATCH[1]}/$reachable/lsan.supp}"
@@ -82,6 +87,7 @@ for row in "${rows[@]}"; do
     mkdir -m 700 "$data" && chown "$user:$user" "$data"
     (cd "$reachable" && timeout 300 setpriv --reuid="$user" --regid="$user" --clear-groups \
       env -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_CONFIG_HOME "${home_setting[@]}" LSAN_OPTIONS="$leak_options" \
+      STATION_RESOURCES="$reachable/resources" STATION_DEMO="$reachable/demo" \
       "$reachable/station-app" --data-dir "$data/app" --set com.morlun.morlunnews.UserHasViewedTutorial=true \
       --script "$reachable/script.txt") >"$work/dump-$name.txt" 2>"$work/log-$name.txt" || status=$?
   fi
