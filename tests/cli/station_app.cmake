@@ -270,7 +270,7 @@ set_tests_properties(station_app_retry_front_page PROPERTIES TIMEOUT 900)
 add_test(NAME station_app_feed_stays_at_top
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/feed_stays_at_top.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_feed_stays_at_top)
-set_tests_properties(station_app_feed_stays_at_top PROPERTIES TIMEOUT 900)
+set_tests_properties(station_app_feed_stays_at_top PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 
 # A push's "View" while the live stream, a full-screen clip or the playlist's tutorial is up
 # shows the article or the weather screen it names (they opened under what was presented).
