@@ -100,7 +100,9 @@ add_test(NAME station_app_unreachable_weather
     $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_unreachable_weather)
 set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)
 
-# The weather screen's first day tile names today, whatever the recorded reply called it.
+# The weather screen's first day tile names the town's today, whatever the recorded reply called
+# it: at an instant whose day in UTC and in the device's zone is the next, and at a local time of
+# a night the clocks change.
 station_app_script_test(station_app_weather_days ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt weather_days 180)
 
 # Back, a second choice or a menu choice at any moment of a presentation or a dismissal (the

@@ -32,25 +32,26 @@ std::string period(const std::string& code, int index) {
 }  // namespace
 
 void DemoMarineForecastService::install(DemoService& service) {
-    service.server().Get(R"(/wxsvc/200904-01/[^/]*/+Marine/Forecast/([^/]*))", [](const httplib::Request& request,
-                                                                                  httplib::Response& response) {
-        const std::string code = request.matches[1];
-        std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-        if (!std::regex_match(code, std::regex("[A-Z]{2}Z[0-9]{3}"))) {
-            body += "<Error><Message>Unknown marine zone</Message></Error>";
-            response.set_content(body, "text/xml");
-            return;
-        }
-        const platform::DateFormatter utc("yyyyMMddHHmmss", "en_US_POSIX", platform::TimeZone::utc());
-        const platform::Date now = std::chrono::system_clock::now();
-        body += "<Marine>";
-        for (int i = 0; i < 3; ++i) {
-            const platform::Date expiry = now + std::chrono::hours(6 * (i + 1));
-            body += "<Forecast Period=\"" + std::string(kPeriods[i]) + "\" ExpireUtc=\"" + utc.format(expiry) +
-                    "\"><Text>" + period(code, i) + "</Text></Forecast>";
-        }
-        response.set_content(body + "</Marine>", "text/xml");
-    });
+    service.server().Get(R"(/wxsvc/200904-01/[^/]*/+Marine/Forecast/([^/]*))",
+                         [&service](const httplib::Request& request, httplib::Response& response) {
+                             const std::string code = request.matches[1];
+                             std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+                             if (!std::regex_match(code, std::regex("[A-Z]{2}Z[0-9]{3}"))) {
+                                 body += "<Error><Message>Unknown marine zone</Message></Error>";
+                                 response.set_content(body, "text/xml");
+                                 return;
+                             }
+                             const platform::DateFormatter utc("yyyyMMddHHmmss", "en_US_POSIX",
+                                                               platform::TimeZone::utc());
+                             const platform::Date now = service.now();
+                             body += "<Marine>";
+                             for (int i = 0; i < 3; ++i) {
+                                 const platform::Date expiry = now + std::chrono::hours(6 * (i + 1));
+                                 body += "<Forecast Period=\"" + std::string(kPeriods[i]) + "\" ExpireUtc=\"" +
+                                         utc.format(expiry) + "\"><Text>" + period(code, i) + "</Text></Forecast>";
+                             }
+                             response.set_content(body + "</Marine>", "text/xml");
+                         });
 }
 
 }  // namespace demo

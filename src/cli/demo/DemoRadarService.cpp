@@ -27,8 +27,7 @@ const DemoRadarService::Site* siteForLayer(const std::string& layer) {
 }
 
 // The newest observed frame, as the capability document lists it (every 10 minutes).
-std::string newestStamp() {
-    const auto now = std::chrono::system_clock::now();
+std::string newestStamp(std::chrono::system_clock::time_point now) {
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(now.time_since_epoch());
     const platform::Date last(std::chrono::duration_cast<platform::Date::duration>(minutes - minutes % 10));
     static const platform::DateFormatter formatter("yyyyMMddHHmmss", "en_US_POSIX", platform::TimeZone::utc());
@@ -57,30 +56,30 @@ std::string DemoRadarService::metadataDocument(const std::string& radarSite, con
 
 void DemoRadarService::install(DemoService& service) {
     const std::filesystem::path folder = service.root() / "radar";
-    service.server().Get(R"(/tilesvc/tile/(radar_[a-z0-9]+)/[^?]*)",
-                         [folder](const httplib::Request& request, httplib::Response& response) {
-                             const Site* site = siteForLayer(request.matches[1]);
-                             if (!site) {
-                                 response.status = 404;
-                                 return;
-                             }
-                             if (request.has_param("metadata")) {
-                                 response.set_content(metadataDocument(site->radarSite, newestStamp()), "text/xml");
-                                 return;
-                             }
-                             if (!request.has_param("type") || !request.has_param("elv")) {
-                                 response.status = 400;
-                                 return;
-                             }
-                             std::ifstream file(folder / (std::string(site->radarSite) + ".json"), std::ios::binary);
-                             if (!file) {
-                                 response.status = 404;
-                                 return;
-                             }
-                             std::ostringstream body;
-                             body << file.rdbuf();
-                             response.set_content(body.str(), "application/json");
-                         });
+    service.server().Get(R"(/tilesvc/tile/(radar_[a-z0-9]+)/[^?]*)", [folder, &service](const httplib::Request& request,
+                                                                                        httplib::Response& response) {
+        const Site* site = siteForLayer(request.matches[1]);
+        if (!site) {
+            response.status = 404;
+            return;
+        }
+        if (request.has_param("metadata")) {
+            response.set_content(metadataDocument(site->radarSite, newestStamp(service.now())), "text/xml");
+            return;
+        }
+        if (!request.has_param("type") || !request.has_param("elv")) {
+            response.status = 400;
+            return;
+        }
+        std::ifstream file(folder / (std::string(site->radarSite) + ".json"), std::ios::binary);
+        if (!file) {
+            response.status = 404;
+            return;
+        }
+        std::ostringstream body;
+        body << file.rdbuf();
+        response.set_content(body.str(), "application/json");
+    });
 }
 
 }  // namespace demo

@@ -213,6 +213,10 @@ void DemoService::stop() {
     }
 }
 
+void DemoService::setClock(Clock clock) {
+    clock_ = clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); });
+}
+
 std::string DemoService::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,6 +49,14 @@ public:
     const std::filesystem::path& root() const { return root_; }
     httplib::Server& server() { return *server_; }
 
+    /// The calendar clock the services answer by (the weather's days and hours, the map's
+    /// frames, the dates of the documents): the system clock unless set. A run at a chosen
+    /// instant hands the app's clock here, so the app and its demo station agree on the day
+    /// and the hour. Set before `start`.
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    void setClock(Clock clock);
+    std::chrono::system_clock::time_point now() const { return clock_(); }
+
     /// Which services misbehave, for runs that check how the app bears them; set before
     /// `start`.
     void setHostility(DemoHostility hostility) { hostility_ = hostility; }
@@ -65,6 +74,7 @@ private:
     std::atomic<bool> loopEnded_{false};
     std::atomic<bool> stopping_{false};
     DemoHostility hostility_;
+    Clock clock_ = [] { return std::chrono::system_clock::now(); };
     int port_ = 0;
     int listenSocket_ = -1;
 };

@@ -357,12 +357,11 @@ std::string DemoTileService::domain(const DemoService& service) {
     return service.baseUrl() + "/tilesvc";
 }
 
-void DemoTileService::install(DemoService& service, Clock now) {
-    installWithFeatureDelay(service, std::chrono::milliseconds(0), std::move(now));
+void DemoTileService::install(DemoService& service) {
+    installWithFeatureDelay(service, std::chrono::milliseconds(0));
 }
 
-void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono::milliseconds delay, Clock now) {
-    if (!now) now = [] { return std::chrono::system_clock::now(); };
+void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono::milliseconds delay) {
     DemoRadarService::install(service);
     auto& server = service.server();
     auto refererMissing = [](const httplib::Request& request, httplib::Response& response) {
@@ -382,10 +381,10 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
                });
     server.Get(
         R"(/tilesvc/([^/]+)/([^/]+)/([^/]+)/([^/]+)/capability\.json)",
-        [refererMissing, owner, clock = now](const httplib::Request& request, httplib::Response& response) {
+        [refererMissing, owner](const httplib::Request& request, httplib::Response& response) {
             if (refererMissing(request, response)) return;
             if (auto hostile = owner->hostility().capabilities) return owner->serveHostile(response, *hostile);
-            const platform::Date now = clock();
+            const platform::Date now = owner->now();
             nlohmann::json layers = {observedLayer("radar", now), observedLayer("satellite", now),
                                      forecastLayer("temperature", now), forecastLayer("wind", now)};
             for (const auto& served : kServedLayers)
@@ -402,7 +401,7 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
     // layer (an overlay's layer id with a document in tilesvc/features/) answers its GML
     // document for any tile: the engine asks for the zero tile of the newest frame.
     server.Get(R"(/tilesvc/tile/([a-z0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)/([0-9]+)\.png)",
-               [owner, delay, clock = now](const httplib::Request& request, httplib::Response& response) {
+               [owner, delay](const httplib::Request& request, httplib::Response& response) {
                    if (auto features = owner->resolve("tilesvc/features/" + request.matches[1].str() + ".gml")) {
                        if (auto hostile = owner->hostility().features) return owner->serveHostile(response, *hostile);
                        holdFeatureReply(*owner, delay, request.matches[1].str());
@@ -411,7 +410,7 @@ void DemoTileService::installWithFeatureDelay(DemoService& service, std::chrono:
                        bytes << file.rdbuf();
                        // Recorded long ago, served as of today, as the demo's weather is; a
                        // document of observations is never dated after the service's clock.
-                       const auto now = std::chrono::floor<std::chrono::seconds>(clock());
+                       const auto now = std::chrono::floor<std::chrono::seconds>(owner->now());
                        response.set_content(
                            isObservedFeatureLayer(request.matches[1].str())
                                ? moveDatesBefore(bytes.str(), now)

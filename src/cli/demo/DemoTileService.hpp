@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 namespace demo {
@@ -14,8 +13,8 @@ class DemoService;
 ///   GET /tilesvc/tile/<layer>/<run>/<frame>/<z>/<x>/<y>.png
 /// Layers are served under their look's name and under the tile-service ids of the engine's
 /// built-in configuration (raster layers and the feature layers of its overlays).
-/// Frames lie around the current time (observed layers every 10 minutes up to now,
-/// forecast runs hourly into the future). Tiles are 256-pixel PNGs drawn when asked,
+/// Frames lie around the service's time (`DemoService::now`: observed layers every 10 minutes
+/// up to now, forecast runs hourly into the future). Tiles are 256-pixel PNGs drawn when asked,
 /// deterministic from layer, z/x/y and frame. The two documents answer 403 without a
 /// Referer; tiles do not need one (the engine's tile downloads send none).
 class DemoTileService {
@@ -23,16 +22,13 @@ public:
     /// The looks: "radar" and "satellite" observed, "temperature" and "wind" forecast.
     static const char* const kLayers[4];
 
-    /// The time the frames are listed around.
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
-
-    /// Installs the routes; call before the service starts. Frames lie around `now` (the
-    /// system clock without one), so a test pins what the service shows.
-    static void install(DemoService& service, Clock now = {});
+    /// Installs the routes; call before the service starts. A test pins what the service shows
+    /// with the service's clock.
+    static void install(DemoService& service);
     /// Installs the routes with the feature layers' GML documents answered `delay` late (a
     /// slow feature server, to try what the app does meanwhile); `kForever` holds them until
     /// the service stops. Tiles and the two documents are answered at once.
-    static void installWithFeatureDelay(DemoService& service, std::chrono::milliseconds delay, Clock now = {});
+    static void installWithFeatureDelay(DemoService& service, std::chrono::milliseconds delay);
     static constexpr std::chrono::milliseconds kForever = std::chrono::milliseconds::max();
     /// The tile-service domain of a started service ("http://127.0.0.1:PORT/tilesvc").
     static std::string domain(const DemoService& service);

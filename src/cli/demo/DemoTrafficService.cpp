@@ -333,8 +333,8 @@ std::string DemoTrafficService::renderTile(const std::string& quadkey, double pe
     return encodeRgbaPng(pixels, kTrafficTileSide, kTrafficTileSide);
 }
 
-std::string DemoTrafficService::incidentsDocument(double latitude, double longitude, double radiusMiles) {
-    const auto now = std::time(nullptr);
+std::string DemoTrafficService::incidentsDocument(double latitude, double longitude, double radiusMiles,
+                                                  std::time_t now) {
     std::string body = "<Incidents>";
     int id = 1;
     for (const auto& incident : kIncidents) {
@@ -360,7 +360,7 @@ void DemoTrafficService::install(DemoService& service) {
     service.server().Get("/traffic/Mobile.ashx", [tokens, owner, xml](const httplib::Request& request,
                                                                       httplib::Response& response) {
         const std::string action = request.get_param_value("Action");
-        const auto now = std::time(nullptr);
+        const auto now = std::chrono::system_clock::to_time_t(owner->now());
         if (action == "Mobile.Device.Register" || action == "Mobile.Device.Auth") {
             if (request.get_param_value("VendorId") != kVendorID) return xml(response, reply("3", "vendor forbidden"));
             if (!isDigest(request.get_param_value("token"))) return xml(response, reply("42", "BadToken"));
@@ -389,23 +389,24 @@ void DemoTrafficService::install(DemoService& service) {
             const std::string centre = request.get_param_value("Center");
             const auto bar = centre.find('|');
             if (bar == std::string::npos) return xml(response, reply("2", "Center is required"));
-            return xml(response,
-                       incidentsDocument(parseNumber(centre.substr(0, bar), 0), parseNumber(centre.substr(bar + 1), 0),
-                                         std::clamp(parseNumber(request.get_param_value("Radius"), 50), 0.0, 500.0)));
+            return xml(response, incidentsDocument(
+                                     parseNumber(centre.substr(0, bar), 0), parseNumber(centre.substr(bar + 1), 0),
+                                     std::clamp(parseNumber(request.get_param_value("Radius"), 50), 0.0, 500.0), now));
         }
         if (action == "Mobile.Route.Find") return xml(response, routesDocument(request));
         xml(response, reply("1", "Unknown action"));
     });
     service.server().Get(
         "/traffic/tts/Tile.ashx", [tokens, owner](const httplib::Request& request, httplib::Response& response) {
+            const auto now = std::chrono::system_clock::to_time_t(owner->now());
             if (request.get_param_value("Action") != "Mobile.Tile" ||
-                !tokens->isValid(request.get_param_value("token"), std::time(nullptr))) {
+                !tokens->isValid(request.get_param_value("token"), now)) {
                 response.status = 403;
                 response.set_content(reply("43", "TokenExpired"), "text/xml; charset=utf-8");
                 return;
             }
             if (auto hostile = owner->hostility().traffic) return owner->serveHostile(response, *hostile);
-            const long long window = static_cast<long long>(std::time(nullptr)) / 300;
+            const long long window = static_cast<long long>(now) / 300;
             std::string png =
                 renderTile(request.get_param_value("Quadkey"), parseNumber(request.get_param_value("PenWidth"), 4),
                            request.get_param_value("FRCLevel"), window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace demo {
@@ -32,8 +33,9 @@ public:
     /// One flow tile's PNG bytes; empty for a quadkey that is not one.
     static std::string renderTile(const std::string& quadkey, double penWidth, const std::string& frcLevels,
                                   long long fiveMinuteWindow);
-    /// The incidents document for a centre "latitude|longitude" and a radius in miles.
-    static std::string incidentsDocument(double latitude, double longitude, double radiusMiles);
+    /// The incidents document for a centre "latitude|longitude" and a radius in miles, the
+    /// incidents begun and due to end around `now`.
+    static std::string incidentsDocument(double latitude, double longitude, double radiusMiles, std::time_t now);
 };
 
 }  // namespace demo

@@ -215,7 +215,7 @@ void DemoWeatherDataService::install(DemoService& service) {
                        response.status = 404;
                        return;
                    }
-                   const platform::Date now = std::chrono::system_clock::now();
+                   const platform::Date now = owner->now();
                    const std::string filter = request.has_param("filter") ? request.get_param_value("filter") : "";
                    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
                    if (filter == "9") {

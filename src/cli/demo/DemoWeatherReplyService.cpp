@@ -86,10 +86,10 @@ std::optional<std::string> weekdayName(const nlohmann::json& day) {
 }
 
 /// The pattern moved to today and to the asked place.
-nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double longitude) {
+nlohmann::json replyFor(const nlohmann::json& pattern, double latitude, double longitude,
+                        std::chrono::system_clock::time_point clock) {
     nlohmann::json reply = pattern;
-    const auto now =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(clock.time_since_epoch()).count();
     const auto firstDay = platform::json::integerOr(
         platform::json::at(pattern, "forecast").is_array() && !pattern["forecast"].empty() ? pattern["forecast"][0]
                                                                                            : nlohmann::json::object(),
@@ -139,7 +139,7 @@ void DemoWeatherReplyService::install(DemoService& service) {
                                  response.set_content("no weather here", "text/plain");
                                  return;
                              }
-                             std::string body = replyFor(*pattern, *latitude, *longitude).dump();
+                             std::string body = replyFor(*pattern, *latitude, *longitude, service.now()).dump();
                              platform::replaceAll(body, kBaseUrlToken, service.baseUrl());
                              response.set_content(body, "application/json");
                          });

@@ -27,10 +27,12 @@
 #include "cli/runner/Walker.hpp"
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Clock.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/ProcessEnd.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/TimeLocale.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
 #include "platform/push/PushCenter.hpp"
@@ -89,6 +91,23 @@ void drain(int fd) {
 void writeSettings(const RunnerOptions& options, platform::UserDefaults& defaults) {
     for (const auto& [key, value] : options.settings) defaults.setObject(key, value);
     defaults.synchronize();
+}
+
+// The run's zone and the instant its calendar begins at, before anything reads either.
+bool startClock(const RunnerOptions& options) {
+    if (options.zone) platform::setDeviceTimeZone(*options.zone);
+    auto start = options.now;
+    const char* given = std::getenv(kStartInstantVariable);
+    if (!start && given && *given) {
+        start = parseInstant(given, platform::TimeZone::local());
+        if (!start) {
+            std::cerr << "station-app: " << kStartInstantVariable << " is no instant (\"" << given
+                      << "\"); give it as 2026-12-17T05:10:00Z or 2026-12-17T00:10\n";
+            return false;
+        }
+    }
+    if (start) platform::RunLoop::main().setClock(std::make_shared<platform::ShiftedClock>(*start));
+    return true;
 }
 
 }  // namespace
@@ -208,6 +227,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         const auto demo = demoFolder();
         if (!canReadDemoFolder(demo, streams.err)) return 1;
         demoService = std::make_unique<demo::DemoService>(demo);
+        // The app's clock: a run at a chosen instant (or a test's virtual time) meets a demo
+        // station whose weather, frames and documents belong to the same day and hour.
+        demoService->setClock([] { return platform::now(); });
         demoService->setHostility(options.hostility);
         demo::DemoTileService::installWithFeatureDelay(*demoService, options.featureDelay);
         demo::DemoWeatherDataService::install(*demoService);
@@ -369,6 +391,7 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
     if (dataDir && platform::createOwnerOnlyFolders(*dataDir) && !ownDataDirectory(*dataDir, folderLock, std::cerr))
         return 1;
     platform::RunLoop::main().adoptCurrentThread();
+    if (!startClock(options)) return 2;
     installTerminationSignals();
     InterruptibleInput input(STDIN_FILENO);
     std::istream script(&input);

@@ -85,12 +85,36 @@ bool parseHostility(const std::string& text, demo::DemoHostility& hostility) {
     return false;
 }
 
+std::optional<platform::Date> parseInstant(const std::string& text, const platform::TimeZone& zone) {
+    static const std::regex form(
+        R"(([0-9]{4})-([0-9]{2})-([0-9]{2})[T ]([0-9]{2}):([0-9]{2})(?::([0-9]{2}))?(Z|[+-][0-9]{2}:?[0-9]{2})?)");
+    std::smatch match;
+    if (!std::regex_match(text, match, form)) return std::nullopt;
+    const auto number = [&](int group) { return match[group].matched ? std::stoi(match[group].str()) : 0; };
+    const platform::DateComponents written{number(1), number(2), number(3), number(4), number(5), number(6), 0};
+    // Read first as a UTC time, whose calendar has every time of every date: a date or a time
+    // that is none (30 February, 24:00) reads back as another.
+    const platform::Calendar utc(platform::TimeZone::utc());
+    const auto asUTC = utc.date(written);
+    if (!asUTC || written.hour > 23 || written.minute > 59 || written.second > 59) return std::nullopt;
+    const auto read = utc.components(*asUTC);
+    if (read.year != written.year || read.month != written.month || read.day != written.day) return std::nullopt;
+    if (!match[7].matched) return platform::Calendar(zone).date(written);
+    const std::string offset = match[7].str();
+    if (offset == "Z") return asUTC;
+    const int hours = std::stoi(offset.substr(1, 2));
+    const int minutes = std::stoi(offset.substr(offset.size() - 2));
+    if (hours > 18 || minutes > 59) return std::nullopt;
+    const auto east = std::chrono::hours(hours) + std::chrono::minutes(minutes);
+    return offset[0] == '+' ? *asUTC - east : *asUTC + east;
+}
+
 std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
            "                   [--feature-delay SECONDS|never] [--hostile SERVICE=REPLY]...\n"
            "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n"
-           "                   [--known-fault REGEX]...\n";
+           "                   [--known-fault REGEX]... [--now INSTANT] [--zone ZONE]\n";
 }
 
 platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
@@ -98,6 +122,7 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
         return platform::Error{kRunnerErrorDomain, kErrorBadOption, std::move(reason)};
     };
     RunnerOptions options;
+    std::optional<std::string> nowText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -115,7 +140,7 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
         static const char* const withValue[] = {"--base-url",    "--station",     "--data-dir",   "--screen",
                                                 "--script",      "--launch-push", "--set",        "--feature-delay",
                                                 "--hostile",     "--walk",        "--walk-steps", "--walk-seconds",
-                                                "--walk-replay", "--known-fault"};
+                                                "--walk-replay", "--known-fault", "--now",        "--zone"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -179,7 +204,20 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
                 return refuse("--known-fault expects a regular expression");
             }
             options.knownFaults.push_back(*text);
+        } else if (arg == "--now") {
+            nowText = *text;
+        } else if (arg == "--zone") {
+            if (!platform::TimeZone::named(*text)) return refuse("--zone expects a time zone, e.g. America/New_York");
+            options.zone = *text;
         }
+    }
+    // A time of day without an offset is read in the run's zone, whichever option came first.
+    if (nowText) {
+        const auto zone = options.zone ? *platform::TimeZone::named(*options.zone) : platform::TimeZone::local();
+        options.now = parseInstant(*nowText, zone);
+        if (!options.now)
+            return refuse(
+                "--now expects an instant, e.g. 2026-12-17T05:10:00Z, or a local time, e.g. 2026-12-17T00:10");
     }
     if (options.walkSeed && options.script) return refuse("--walk and --script cannot be given together");
     return options;

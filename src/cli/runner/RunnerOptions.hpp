@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "cli/demo/DemoHostileReplies.hpp"
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/Result.hpp"
 
 namespace runner {
@@ -37,7 +38,21 @@ struct RunnerOptions {
     std::optional<std::string> walkReplay;  // --walk-replay FILE (default: DATA_DIR/walk-SEED.txt)
     /// --known-fault REGEX (repeatable): faults `check` finds that are being fixed elsewhere, told once.
     std::vector<std::string> knownFaults;
+    /// --now INSTANT: the calendar time the run begins at, on the app's clock and the in-process
+    /// demo station's alike; none: the machine's (or STATION_NOW's, see `runnerMain`).
+    std::optional<platform::Date> now;
+    /// --zone ZONE: the device's time zone for the run ("Asia/Kolkata"); none: the machine's (TZ).
+    std::optional<std::string> zone;
 };
+
+/// The environment variable that gives --now to every run that has none, so a harness runs
+/// every app it starts (the runner tests') at one chosen instant.
+inline constexpr const char* kStartInstantVariable = "STATION_NOW";
+
+/// An instant as "2026-12-17T05:10:00Z" or "2026-12-17T00:10:00-05:00", or as a time of day in
+/// `zone` without an offset ("2026-12-17T00:10"); a blank may stand for the "T" and the seconds
+/// may be left out. None when malformed or not a date of the calendar.
+std::optional<platform::Date> parseInstant(const std::string& text, const platform::TimeZone& zone);
 
 /// "SERVICE=REPLY" (SERVICE tiles, features, capabilities, traffic or news; REPLY endless,
 /// bomb or trickle) applied to `hostility`; false when malformed.

@@ -10,6 +10,17 @@ std::chrono::system_clock::time_point RealClock::wallNow() const {
     return std::chrono::system_clock::now();
 }
 
+ShiftedClock::ShiftedClock(std::chrono::system_clock::time_point start)
+    : shift_(start - std::chrono::system_clock::now()) {}
+
+Duration ShiftedClock::now() const {
+    return real_.now();
+}
+
+std::chrono::system_clock::time_point ShiftedClock::wallNow() const {
+    return real_.wallNow() + shift_;
+}
+
 VirtualClock::VirtualClock(std::chrono::system_clock::time_point wallStart) : wallStart_(wallStart) {}
 
 Duration VirtualClock::now() const {

@@ -32,6 +32,20 @@ public:
     std::chrono::system_clock::time_point wallNow() const override;
 };
 
+/// Real time on a calendar moved to begin at a chosen instant, running on from there at the
+/// real pace: the app meets another day and hour than the machine's, while its timers and
+/// waits stay real.
+class ShiftedClock final : public Clock {
+public:
+    explicit ShiftedClock(std::chrono::system_clock::time_point start);
+    Duration now() const override;
+    std::chrono::system_clock::time_point wallNow() const override;
+
+private:
+    RealClock real_;
+    std::chrono::system_clock::duration shift_;
+};
+
 /// A clock that moves only when told to. Its calendar time starts at a pinned instant,
 /// so dates in tests are repeatable.
 class VirtualClock final : public Clock {

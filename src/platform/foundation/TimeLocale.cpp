@@ -1,6 +1,8 @@
 #include "platform/foundation/TimeLocale.hpp"
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include <unicode/gregocal.h>
@@ -14,6 +16,15 @@ namespace platform {
 
 std::string timeLocale() {
     return Device::current().timeLocale();
+}
+
+bool setDeviceTimeZone(const std::string& id) {
+    if (!TimeZone::named(id)) return false;
+    setenv("TZ", id.c_str(), 1);
+    // The C library and ICU each keep the zone they read last.
+    tzset();
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+    return true;
 }
 
 int wholeDays(const Calendar& calendar, Date from, Date to) {

@@ -10,6 +10,11 @@ namespace platform {
 /// (`Device::timeLocale`).
 std::string timeLocale();
 
+/// Makes the zone named `id` ("America/New_York") the device's for the rest of the process and
+/// the programs it starts, as the C library and ICU read it (TZ); false, changing nothing, for a
+/// zone ICU does not know.
+bool setDeviceTimeZone(const std::string& id);
+
 /// The whole days from `from` to `to` on `calendar`: a day runs from a time to the same time
 /// on the next date, so a day across a daylight-saving change counts whole although it is 23
 /// or 25 hours long. Negative when `to` lies before `from`.

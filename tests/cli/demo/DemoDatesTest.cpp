@@ -66,7 +66,8 @@ TEST(DemoDatesTest, ObservationsMoveToTheLastDayThatLeavesThemAllInThePast) {
 TEST(DemoDatesTest, ObservedFeatureDocumentsHoldNoTimeAfterTheServicesClock) {
     const auto now = system_clock::time_point(sys_days{year(2026) / December / 16}) + hours(7) + minutes(13);
     demo::DemoService service(STATION_DEMO_DIR);
-    demo::DemoTileService::install(service, [now] { return now; });
+    service.setClock([now] { return now; });
+    demo::DemoTileService::install(service);
     ASSERT_TRUE(service.start());
     auto client = testing_support::loopbackClient(service.port());
     const auto reply = client.Get("/tilesvc/tile/0144/1/0/0/0/0.png");
@@ -82,7 +83,8 @@ TEST(DemoDatesTest, ObservedFeatureDocumentsHoldNoTimeAfterTheServicesClock) {
 
 TEST(DemoDatesTest, FeatureDocumentsAreServedAsOfTheServicesDay) {
     demo::DemoService service(STATION_DEMO_DIR);
-    demo::DemoTileService::install(service, [] { return system_clock::time_point(kToday) + hours(15); });
+    service.setClock([] { return system_clock::time_point(kToday) + hours(15); });
+    demo::DemoTileService::install(service);
     ASSERT_TRUE(service.start());
     auto client = testing_support::loopbackClient(service.port());
     // Storm cells and aviation reports (METARs, SIGMETs). Observations recorded later in the

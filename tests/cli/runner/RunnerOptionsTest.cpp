@@ -89,6 +89,9 @@ TEST(RunnerOptionsTest, BadOptionsAreRefused) {
         {"--walk-seconds", "never"},
         {"--known-fault", "(unclosed"},
         {"--walk", "1", "--script", "tour.txt"},
+        {"--now", "tomorrow"},
+        {"--now", "2026-02-30T12:00Z"},
+        {"--zone", "Springfield/Illinois"},
     };
     for (const auto& args : cases) {
         auto parsed = parseRunnerOptions(args);
@@ -111,6 +114,42 @@ TEST(RunnerOptionsTest, ASettingTheStoreCouldNotReadBackIsRefused) {
     EXPECT_EQ(
         parsed.error().description,
         "--set deep: the value is nested more than 127 levels deep, deeper than the settings store can read back");
+}
+
+// A run's instant as a harness writes it: with its offset from UTC, or as a time of day in the
+// run's zone (--zone, else the machine's), which a daylight-saving change moves.
+TEST(RunnerOptionsTest, TheRunsInstantIsReadWithItsOffsetOrInItsZone) {
+    const auto newYork = *platform::TimeZone::named("America/New_York");
+    const struct {
+        const char* text;
+        std::optional<long long> seconds;
+    } cases[] = {
+        {"2026-12-17T05:10:00Z", 1'797'484'200},
+        {"2026-12-17 05:10Z", 1'797'484'200},
+        {"2026-12-17T00:10:00-05:00", 1'797'484'200},
+        {"2026-12-17T10:40+0530", 1'797'484'200},
+        {"2026-12-17T00:10", 1'797'484'200},          // EST
+        {"2026-07-01T00:10", 1'782'879'000},          // EDT
+        {"2026-03-08T03:30", 1'772'955'000},          // the first hour after the clocks went forward
+        {"2026-12-17", std::nullopt},                 // no time of day
+        {"2026-13-01T00:00Z", std::nullopt},          // no such month
+        {"2026-02-29T00:00Z", std::nullopt},          // no such day in 2026
+        {"2026-12-17T24:00Z", std::nullopt},          // no such hour
+        {"2026-12-17T05:10:00+25:00", std::nullopt},  // no such offset
+        {"2026-12-17T05:10:00Z trailing", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = runner::parseInstant(c.text, newYork);
+        ASSERT_EQ(read.has_value(), c.seconds.has_value()) << c.text;
+        if (read) {
+            EXPECT_EQ(platform::secondsSince1970(*read), *c.seconds) << c.text;
+        }
+    }
+    const auto options = *parseRunnerOptions({"--now", "2026-12-17T10:40", "--zone", "Asia/Kolkata"});
+    EXPECT_EQ(options.zone, "Asia/Kolkata");
+    ASSERT_TRUE(options.now);
+    EXPECT_EQ(platform::secondsSince1970(*options.now), 1'797'484'200) << "read in the zone given after it";
+    EXPECT_FALSE(parseRunnerOptions({})->now);
 }
 
 TEST(RunnerOptionsTest, NewsServiceHostDropsTheServicePath) {

@@ -17,6 +17,11 @@ from collections import OrderedDict
 
 CONTROL_LINE = "control "
 
+# The instant every run begins at, on the app's clock and its demo station's: Thursday evening
+# in the town, Friday already in UTC and east of it, so the rows hold whatever the machine's
+# clock and zone.
+NOW = "2026-12-18T03:30:00Z"
+
 
 def with_days(line, today):
     """{dayN} and {DayN}: the short and the full English name of the day N days after today
@@ -36,13 +41,13 @@ DEMO_WEATHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".
 
 
 def town_today():
-    """The date of the weather strip's first tile: the town's today, not the machine's (they
-    differ for hours every night). The demo moves the recorded days by whole days until the
-    first has begun; a day's date is the UTC date of its middle, as the demo names it."""
+    """The date of the weather strip's first tile at NOW: the town's today, not the machine's
+    (they differ for hours every night). The demo moves the recorded days by whole days until
+    the first has begun; a day's date is the UTC date of its middle, as the demo names it."""
     with open(DEMO_WEATHER, encoding="utf-8") as recorded:
         first = json.load(recorded)["forecast"][0]
     start, end = int(first["day_start"]), int(first["day_end"])
-    now = int(datetime.datetime.now(datetime.timezone.utc).timestamp())
+    now = int(datetime.datetime.fromisoformat(NOW.replace("Z", "+00:00")).timestamp())
     start += (now - start) // 86400 * 86400
     middle = start + ((end - int(first["day_start"])) // 2 if end > int(first["day_start"]) else 43200)
     return datetime.datetime.fromtimestamp(middle, datetime.timezone.utc).date()
@@ -119,7 +124,7 @@ def run_screen(app, name, screen, work, known_faults):
     script = os.path.join(folder, "script.txt")
     with open(script, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
-    result = subprocess.run([app, "--data-dir", os.path.join(folder, "data"), "--set",
+    result = subprocess.run([app, "--now", NOW, "--data-dir", os.path.join(folder, "data"), "--set",
                              "com.morlun.morlunnews.UserHasViewedTutorial=true", "--script", script] +
                             [word for fault in known_faults for word in ("--known-fault", fault)],
                             capture_output=True, text=True, errors="replace", timeout=900)

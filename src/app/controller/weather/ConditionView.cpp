@@ -178,7 +178,7 @@ void ConditionView::initSetup() {
     hourViewContainer_ = std::make_shared<View>(Rect(blockWidth / 2 - 140, blockHeight - 68, 280, 80));
     hourView_ = std::make_shared<HourlySelector>(context_->storePointer(), Rect(0, 0, 280, 80));
     hourView_->setIsCurrentDay(true);
-    hourView_->updateTime(platform::now());
+    hourView_->updateTime(placeDayHolding(platform::now()));
     hourView_->barView()->setHidden(true);
     hourView_->setDelegate(std::static_pointer_cast<HourlySelectorDelegate>(self));
     hourStatusLabel_ = makeLabel(Rect(-10, 0, 300, 80), 14, localizedText("label_hour_unavailable"));
@@ -275,7 +275,7 @@ void ConditionView::showPresentHours() {
     hourView_->setHidden(false);
     hourView_->setAlpha(1);
     hourView_->setIsCurrentDay(true);
-    hourView_->updateTime(platform::now());
+    hourView_->updateTime(placeDayHolding(platform::now()));
     hourView_->setCurrentCondition();
     hourView_->updateUI();
     if (forecastViews_.empty()) return;
@@ -338,7 +338,8 @@ void ConditionView::setupCondition() {
     context_->images().setImage(weatherIcon_, icon.empty() ? std::nullopt : std::optional<std::string>(icon),
                                 Image::named(kPlaceholderIcon));
     const auto observed = conditions.observedTime.value_or(platform::dateFromSecondsSince1970(0));
-    const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale());
+    // On the clock of the strip's day that holds it, as the hours and the days read.
+    const platform::DateFormatter formatter("EEEE h:mm a", platform::timeLocale(), placeDayHolding(observed).zone());
     setTimeText(weather::lowerCaseMeridiem(formatter.format(observed)));
     descriptionLabel_->setText(conditions.skyConditions);
     fitDescriptionLabel();

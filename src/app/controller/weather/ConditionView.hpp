@@ -7,6 +7,7 @@
 
 #include "app/context/AppContext.hpp"
 #include "app/controller/weather/HourlySelector.hpp"
+#include "app/controller/weather/PlaceDay.hpp"
 #include "app/controller/weather/TemperatureView.hpp"
 #include "app/model/WeatherRecords.hpp"
 #include "platform/foundation/Date.hpp"
@@ -153,6 +154,8 @@ private:
     void setBlockLines(const std::string& precipitation, const std::string& wind, const std::string& humidity,
                        const std::string& feelsLike);
     void setHourSelectorEnabled(bool enabled);
+    /// The strip's day holding `date`, or the device's day when no tile's does.
+    weather::PlaceDay placeDayHolding(platform::Date date) const;
     /// Shows the day and the hour chosen before new data for the same place arrived.
     void restoreChoice(std::optional<platform::Date> day, std::optional<int> hour);
     /// Glides the strip to the offset `x`, kept within its content.
@@ -165,6 +168,8 @@ private:
     AppContextPtr context_;
     const WeatherCache* weather_ = nullptr;
     std::vector<std::shared_ptr<TemperatureView>> forecastViews_;
+    // The place's day of each tile, in strip order.
+    std::vector<std::optional<weather::PlaceDay>> tileDays_;
     std::vector<WeatherHour> hourlyForecast_;
     std::vector<WeatherHour> currentHourlyForecast_;
     int forecastPage_ = 1;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/controller/weather/ConditionView.hpp"
+#include "app/controller/weather/PlaceDay.hpp"
 #include "app/controller/weather/WeatherText.hpp"
 #include "app/images/ImageLoader.hpp"
 #include "app/store/WeatherCache.hpp"
-#include "app/util/DateUtils.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Control.hpp"
@@ -23,10 +23,8 @@ using weather::localizedText;
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
 constexpr double kHourMarginSeconds = 120;
 constexpr double kFadeSeconds = 0.4;
-constexpr auto kEarlyStamp = std::chrono::minutes(29);
 
 std::string percent(const WeatherReading& reading) {
     return describe(reading) + "%";
@@ -42,13 +40,6 @@ platform::Date dateOrEpoch(const std::optional<platform::Date>& date) {
 
 platform::Date shifted(platform::Date date, double seconds) {
     return date + std::chrono::duration_cast<platform::Date::duration>(std::chrono::duration<double>(seconds));
-}
-
-/// "yyyy-MM-dd" of the date in UTC: the part of a date's standard description that names
-/// its calendar day.
-std::string utcDay(platform::Date date) {
-    static const platform::DateFormatter formatter("yyyy-MM-dd", "en_US_POSIX", platform::TimeZone::utc());
-    return formatter.format(date);
 }
 
 /// The end of a fade hides the view only when it is still faded out: a day tapped while the
@@ -67,6 +58,7 @@ void ConditionView::setupForecast() {
     previousButton_->setEnabled(false);
     nextButton_->setEnabled(false);
     forecastViews_.clear();
+    tileDays_.clear();
 
     const double stripWidth = std::floor(forecastScrollView_->frame().width());
     std::weak_ptr<ConditionView> weak = std::static_pointer_cast<ConditionView>(shared_from_this());
@@ -93,6 +85,7 @@ void ConditionView::setupForecast() {
             },
             platform::ui::ControlEventTouchUpInside);
         forecastViews_.push_back(tile);
+        tileDays_.push_back(weather::PlaceDay::of(day));
         lastX = x;
         x += std::floor(tile->frame().width());
     }
@@ -169,24 +162,27 @@ void ConditionView::setupHourlyForecast() {
     if (currentCondition_) updateCurrentHourlyForecast(platform::now());
 }
 
+weather::PlaceDay ConditionView::placeDayHolding(platform::Date date) const {
+    for (const auto& day : tileDays_)
+        if (day && day->holds(date)) return *day;
+    return weather::PlaceDay::deviceDayHolding(date);
+}
+
 void ConditionView::updateCurrentHourlyForecast(platform::Date) {
     if (hourlyForecast_.empty()) return;
     currentHourlyForecast_.clear();
-    const platform::Calendar calendar;
-    const auto focused = calendar.components(focusedDate_);
+    const auto day = placeDayHolding(focusedDate_);
     std::size_t start = 0;
     for (std::size_t i = 0; i < hourlyForecast_.size(); ++i) {
         const auto& time = hourlyForecast_[i].time;
-        if (!time) continue;
-        const auto entry = calendar.components(*time);
-        if (entry.day == focused.day && entry.month == focused.month) {
+        if (time && *time + weather::kEarlyStamp >= day.start()) {
             start = i;
             break;
         }
     }
     for (std::size_t i = start; i < hourlyForecast_.size() && currentHourlyForecast_.size() < kHourlyWindow; ++i)
         currentHourlyForecast_.push_back(hourlyForecast_[i]);
-    hourView_->updateTime(platform::now());
+    hourView_->updateTime(day);
 }
 
 void ConditionView::forecastClicked(TemperatureView& tile) {
@@ -197,26 +193,23 @@ void ConditionView::forecastClicked(TemperatureView& tile) {
     deselectAllForecasts();
     tile.backgroundView()->setHidden(false);
 
-    const auto end = dateOrEpoch(tile.weatherInfo().dayEnd);
-    focusedDate_ = end;
-    const auto start = shifted(end, -weather::zoneOffset(end) - kSecondsPerDay);
+    // The tile names a day of the place, so its hours are the place's hours of that day, and
+    // they are offered exactly when the hourly list has them.
+    const auto day = weather::PlaceDay::of(tile.weatherInfo());
     const auto now = platform::now();
-    const platform::Calendar calendar;
-    const int days = platform::wholeDays(calendar, now, start);
-    const auto focused = calendar.components(date::toLocalTime(end));
-    const auto today = calendar.components(now);
-    const bool sameDate = focused.year == today.year && focused.month == today.month && focused.day == today.day;
-    if (sameDate) {
+    const bool today = day && day->holds(now);
+    if (day) hourView_->updateTime(*day);
+    if (today) {
         setupCondition();
         hourView_->setCurrentCondition();
     } else {
         updateConditionViewFromForecast(tile.weatherInfo());
     }
-    hourView_->setIsCurrentDay(focused.day == today.day);
+    hourView_->setIsCurrentDay(today);
 
     auto selector = hourView_;
     auto status = hourStatusLabel_;
-    if (days < 1) {
+    if (day && weather::hoursCover(hourlyForecast_, *day, now)) {
         feelsLikeLabel_->setHidden(false);
         hourView_->setHidden(false);
         platform::ui::View::animate(
@@ -226,8 +219,8 @@ void ConditionView::forecastClicked(TemperatureView& tile) {
                 status->setAlpha(0);
             },
             [status](bool) { hideWhenFadedOut(*status); });
-        hourView_->updateTime(start);
-        updateCurrentHourlyForecast(start);
+        focusedDate_ = day->start();
+        updateCurrentHourlyForecast(day->start());
     } else {
         feelsLikeLabel_->setHidden(true);
         hourStatusLabel_->setHidden(false);
@@ -247,12 +240,8 @@ void ConditionView::deselectAllForecasts() {
 }
 
 void ConditionView::selectForecastForDate(platform::Date date) {
-    deselectAllForecasts();
-    const auto day = utcDay(date);
-    for (const auto& tile : forecastViews_) {
-        const auto tileDate = tile->date();
-        tile->backgroundView()->setHidden(!(tileDate && utcDay(*tileDate) == day));
-    }
+    for (std::size_t i = 0; i < forecastViews_.size(); ++i)
+        forecastViews_[i]->backgroundView()->setHidden(!(tileDays_[i] && tileDays_[i]->holds(date)));
 }
 
 void ConditionView::updateConditionViewFromForecast(const WeatherDay& day) {
@@ -272,26 +261,16 @@ void ConditionView::hourlyForecastSelected(int index) {
     chosenHour_ = index;
     const int count = static_cast<int>(currentHourlyForecast_.size());
     if (count < index + 1) index = count - 1;
-    // The marker's hour counts from the focused day's midnight, so the last tick is the
-    // next day's midnight, not an hour of the focused day.
-    const auto target = date::startOfDay(focusedDate_) + std::chrono::hours(index);
-    const WeatherHour* chosen = nullptr;
-    platform::Date chosenTime{};
-    for (const auto& entry : currentHourlyForecast_) {
-        const auto& time = entry.time;
-        if (!time) continue;
-        // An hour stamped a little early (13:58 for 14:00) still counts as that hour.
-        if (*time >= target - kEarlyStamp && *time < target + std::chrono::hours(1)) {
-            chosen = &entry;
-            chosenTime = *time;
-            break;
-        }
-    }
-    if (!chosen) return;
+    // The marker's hour counts from the focused day's start, so the last tick is the next
+    // day's midnight, not an hour of the focused day.
+    const auto target = placeDayHolding(focusedDate_).hourStart(index);
+    const auto chosen = std::find_if(
+        currentHourlyForecast_.begin(), currentHourlyForecast_.end(),
+        [&](const WeatherHour& entry) { return entry.time && weather::standsForHour(*entry.time, target); });
+    if (chosen == currentHourlyForecast_.end()) return;
     const auto now = platform::now();
-    const auto thisHour = date::startOfDay(now) + std::chrono::hours(platform::Calendar().components(now).hour);
-    const bool isNow = chosenTime >= thisHour - kEarlyStamp && chosenTime < thisHour + std::chrono::hours(1);
-    if (isNow)
+    const auto present = placeDayHolding(now);
+    if (weather::standsForHour(*chosen->time, present.hourStart(present.hourOf(now))))
         setupCondition();
     else
         updateConditionViewFromHourlyForecast(*chosen);
@@ -300,7 +279,8 @@ void ConditionView::hourlyForecastSelected(int index) {
 void ConditionView::updateConditionViewFromHourlyForecast(const WeatherHour& hour) {
     context_->images().setImage(weatherIcon_, iconURL(hour.iconURL), Image::named("unknown_weather.png"));
     const auto time = shifted(dateOrEpoch(hour.time), kHourMarginSeconds);
-    const platform::DateFormatter formatter("EEEE h a", platform::timeLocale());
+    // On the clock of the day the hour belongs to, whose tile is marked.
+    const platform::DateFormatter formatter("EEEE h a", platform::timeLocale(), placeDayHolding(time).zone());
     setTimeText(weather::lowerCaseMeridiem(formatter.format(time)));
     descriptionLabel_->setText("");
     currentTemp_->setText(hour.temp.empty() ? "?" : hour.temp);
@@ -308,7 +288,7 @@ void ConditionView::updateConditionViewFromHourlyForecast(const WeatherHour& hou
     placeTemperatureUnit();
     setBlockLines(percent(hour.precipChance), describe(hour.windSpeed) + " mph", percent(hour.relativeHumidity),
                   describe(hour.feelsLike));
-    selectForecastForDate(shifted(time, weather::zoneOffset(time)));
+    selectForecastForDate(time);
 }
 
 }  // namespace app

@@ -9,7 +9,6 @@
 #include "app/store/UserPreferences.hpp"
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
-#include "app/util/DateUtils.hpp"
 #include "platform/foundation/TimeLocale.hpp"
 #include "platform/ui/Font.hpp"
 
@@ -36,8 +35,8 @@ HourlySelector::HourlySelector(std::shared_ptr<SettingsManager> store, Rect fram
     createAllTheThings();
 }
 
-int HourlySelector::currentHour() {
-    return platform::Calendar().components(platform::now()).hour;
+int HourlySelector::currentHour() const {
+    return day_.hourOf(platform::now());
 }
 
 void HourlySelector::createAllTheThings() {
@@ -80,12 +79,12 @@ void HourlySelector::refreshMinX() {
     minX_ = isCurrentDay_ ? currentHour() : 0;
 }
 
-void HourlySelector::updateTime(platform::Date date) {
+void HourlySelector::updateTime(const weather::PlaceDay& day) {
+    day_ = day;
     refreshMinX();
-    const platform::DateFormatter formatter("h a", platform::timeLocale());
-    const auto start = date::startOfDay(date);
+    const platform::DateFormatter formatter("h a", platform::timeLocale(), day.zone());
     for (int i = 0; i < kLabelCount; ++i) {
-        const auto instant = start + std::chrono::seconds(static_cast<long long>(i * kSecondsPerLabel));
+        const auto instant = day.start() + std::chrono::seconds(static_cast<long long>(i * kSecondsPerLabel));
         timeLabels_[static_cast<std::size_t>(i)]->setText(hourLowerCased(formatter.format(instant)));
     }
 }

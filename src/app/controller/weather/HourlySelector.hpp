@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/controller/weather/PlaceDay.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
@@ -25,8 +26,8 @@ public:
 /// The time scrubber under the current conditions: a track with a tick every two hours and
 /// a time label every four, and a marker the user drags or taps to. Every drag event and every
 /// tap posts the chosen hour of the day ("NotifHourlyForecastSelected" with its index). Hour h
-/// sits at x = 20 + 10h. In current-day mode the hours before the current one are dimmed and
-/// cannot be chosen. Main thread only.
+/// sits at x = 20 + 10h, h hours after the start of the day the track shows. In current-day mode
+/// the hours before the current one are dimmed and cannot be chosen. Main thread only.
 class HourlySelector : public platform::ui::View {
 public:
     static constexpr int kTickCount = 13;
@@ -40,8 +41,9 @@ public:
     /// The earliest selectable hour: the current hour in current-day mode, else 0.
     double minX() const { return minX_; }
 
-    /// Labels the track with the hours of `date`'s day (12 am, 4 am … 12 am).
-    void updateTime(platform::Date date);
+    /// Shows `day` on the track, its labels the times of every fourth hour from its start on
+    /// its clock (12 am, 4 am … 12 am).
+    void updateTime(const weather::PlaceDay& day);
     /// In current-day mode, puts the marker on the current hour.
     void setCurrentCondition();
     /// Re-applies the theme and the dimming of the hours that cannot be chosen.
@@ -63,8 +65,8 @@ public:
     std::weak_ptr<HourlySelectorDelegate> delegate() const { return delegate_; }
     void setDelegate(std::weak_ptr<HourlySelectorDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    /// The hour of now in the device's zone.
-    static int currentHour();
+    /// The hour of the day shown that holds now: whole hours from the day's start.
+    int currentHour() const;
 
 private:
     std::shared_ptr<SettingsManager> store_;
@@ -72,6 +74,7 @@ private:
     void refreshMinX();
     void chooseAt(double x);
 
+    weather::PlaceDay day_ = weather::PlaceDay::deviceDayHolding(platform::now());
     bool isCurrentDay_ = false;
     double minX_ = 0;
     std::weak_ptr<HourlySelectorDelegate> delegate_;

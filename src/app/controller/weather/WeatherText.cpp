@@ -37,10 +37,6 @@ void fitToText(platform::ui::Label& label) {
     label.setFrame({origin, size});
 }
 
-int zoneOffset(platform::Date date) {
-    return platform::TimeZone::local().secondsFromGMT(date);
-}
-
 std::optional<platform::Date> dayMiddle(const WeatherDay& day) {
     if (!day.dayStart) return std::nullopt;
     const auto start = *day.dayStart;

@@ -27,8 +27,6 @@ std::string lowerCaseMeridiem(std::string text);
 /// Sizes a one-line label to its whole text (the toolkit's `sizeToFit` keeps the label's
 /// width as the limit, which would cut a longer text).
 void fitToText(platform::ui::Label& label);
-/// The device zone's offset from GMT at `date`, in seconds.
-int zoneOffset(platform::Date date);
 /// A forecast day's noon (the middle of its start and end), whose date in UTC is the day's
 /// date in the place's own zone, wherever that zone lies: the reply gives the zone no other
 /// way. Nothing without a start.

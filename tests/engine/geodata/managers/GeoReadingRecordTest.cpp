@@ -68,10 +68,10 @@ std::string recordOf(std::int32_t dataType, const std::string& document) {
 TEST(GeoReadingRecordTest, TidesAndIncidentsReadAsRecorded) {
     using testing_support::readFile;
     using testing_support::sourcePath;
-    // The demo service stamps its incidents with the current time: the record holds them at a
+    // The demo service stamps its incidents around its clock's time: the record holds them at a
     // fixed one.
     const std::string demoIncidents =
-        std::regex_replace(demo::DemoTrafficService::incidentsDocument(39.8, -89.65, 200),
+        std::regex_replace(demo::DemoTrafficService::incidentsDocument(39.8, -89.65, 200, 1'765'605'600),
                            std::regex("Time=\"[^\"]*\""), "Time=\"2026-12-13T06:00:00Z\"");
     const struct {
         const char* name;
