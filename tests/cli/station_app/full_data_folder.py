@@ -17,12 +17,12 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 from pathlib import Path
+
+from app_log import wait_for_text
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
-SHOW_BOUND = 300
 END_BOUND = 300
 TUTORIAL_SEEN = "com.morlun.morlunnews.UserHasViewedTutorial=true"
 
@@ -36,17 +36,6 @@ def namespace_command(work):
         if subprocess.run(probe, capture_output=True).returncode == 0:
             return command
     return None
-
-
-def wait_for_text(path, text, process):
-    deadline = time.monotonic() + SHOW_BOUND
-    while time.monotonic() < deadline:
-        if text in path.read_text(errors="replace"):
-            return True
-        if process.poll() is not None:
-            return False
-        time.sleep(0.1)
-    return False
 
 
 def fill(folder):

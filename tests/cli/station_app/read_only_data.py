@@ -18,12 +18,12 @@ import shutil
 import stat
 import subprocess
 import sys
-import time
 from pathlib import Path
+
+from app_log import wait_for_text
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
-SHOW_BOUND = 300
 END_BOUND = 300
 TUTORIAL_SEEN = "com.morlun.morlunnews.UserHasViewedTutorial=true"
 WITHOUT_OVERRIDE = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search"]
@@ -40,17 +40,6 @@ def can_drop_override():
         return subprocess.run(WITHOUT_OVERRIDE + ["true"], capture_output=True).returncode == 0
     except OSError:
         return False
-
-
-def wait_for_text(path, text, process):
-    deadline = time.monotonic() + SHOW_BOUND
-    while time.monotonic() < deadline:
-        if text in path.read_text(errors="replace"):
-            return True
-        if process.poll() is not None:
-            return False
-        time.sleep(0.1)
-    return False
 
 
 def set_writable(folder, writable):

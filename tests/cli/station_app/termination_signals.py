@@ -13,25 +13,14 @@ import shutil
 import signal
 import subprocess
 import sys
-import time
 from pathlib import Path
+
+from app_log import wait_for_text
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
-SHOW_BOUND = 300
 END_BOUND = 300
 FAULTS = ("Fatal signal", "ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer", "did not end within")
-
-
-def wait_for_text(path, text, process):
-    deadline = time.monotonic() + SHOW_BOUND
-    while time.monotonic() < deadline:
-        if text in path.read_text(errors="replace"):
-            return True
-        if process.poll() is not None:
-            return False
-        time.sleep(0.1)
-    return False
 
 
 def run(app, work, sig):
