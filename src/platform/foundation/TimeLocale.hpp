@@ -15,9 +15,4 @@ std::string timeLocale();
 /// zone ICU does not know.
 bool setDeviceTimeZone(const std::string& id);
 
-/// The whole days from `from` to `to` on `calendar`: a day runs from a time to the same time
-/// on the next date, so a day across a daylight-saving change counts whole although it is 23
-/// or 25 hours long. Negative when `to` lies before `from`.
-int wholeDays(const Calendar& calendar, Date from, Date to);
-
 }  // namespace platform

@@ -60,27 +60,6 @@ TEST(DateFormatterTest, ZoneAbbreviationsAndCalendar) {
     EXPECT_EQ(cal.components(cal.startOfDay(winter)).hour, 0);
 }
 
-TEST(DateFormatterTest, WholeDaysAreCountedOnTheCalendarAcrossDaylightSaving) {
-    Calendar chicago(*TimeZone::named("America/Chicago"));
-    // Noon on 7 March 2026 (CST) to noon on 8 March (CDT): 23 hours, yet one whole day.
-    const auto saturdayNoon = dateFromSecondsSince1970(1'772'906'400);
-    const auto sundayNoon = dateFromSecondsSince1970(1'772'989'200);
-    ASSERT_EQ(chicago.components(sundayNoon).hour, 12);
-    struct Case {
-        Date from, to;
-        int days;
-    } cases[] = {
-        {saturdayNoon, sundayNoon, 1},
-        {sundayNoon, saturdayNoon, -1},
-        {saturdayNoon, sundayNoon - std::chrono::minutes(1), 0},
-        {saturdayNoon, saturdayNoon, 0},
-        {saturdayNoon, sundayNoon + std::chrono::hours(24 * 9), 10},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(wholeDays(chicago, c.from, c.to), c.days)
-            << secondsSince1970(c.from) << " to " << secondsSince1970(c.to);
-}
-
 TEST(JsonTest, FragmentsNullsAndNumericText) {
     EXPECT_EQ(*json::parse("12"), Json(12));
     EXPECT_EQ(*json::parse("\"text\""), Json("text"));
