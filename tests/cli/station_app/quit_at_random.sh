@@ -7,7 +7,9 @@
 # STATION_QUIT_SEED=N repeats a run's moments; the seed is printed first.
 set -euo pipefail
 # With job control a background job keeps SIGINT: a shell without it starts background jobs
-# with SIGINT ignored, which the app then keeps ignoring.
+# with SIGINT ignored, which the app then keeps ignoring. A script itself started with SIGINT
+# ignored (nohup, a harness in the background) passes that on all the same, so the app starts
+# with the signal's default.
 set -m
 app="$1"
 work="$2"
@@ -31,7 +33,7 @@ for run in $(seq "$runs"); do
   mkdir -p "$dir"
   mkfifo "$dir/commands"
   way=$(((run - 1) % 3))
-  "$app" --data-dir "$dir/data" --feature-delay $((RANDOM % 3)) \
+  env --default-signal=INT "$app" --data-dir "$dir/data" --feature-delay $((RANDOM % 3)) \
     --set com.morlun.morlunnews.UserHasViewedTutorial=true \
     --set 'LocationServices.Position={"latitude":39.8,"longitude":-89.644}' --set "$overlays" \
     --script - <"$dir/commands" >"$dir/dump.txt" 2>"$dir/log.txt" &

@@ -23,6 +23,13 @@ END_BOUND = 300
 FAULTS = ("Fatal signal", "ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer", "did not end within")
 
 
+def default_signals():
+    # A harness started in the background (nohup, a shell without job control) hands its
+    # children SIGINT ignored, and the app rightly keeps a signal ignored at its start: the
+    # app gets the disposition a user's terminal gives it.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 def run(app, work, sig):
     work.mkdir(parents=True)
     dump, log = work / "dump.txt", work / "log.txt"
@@ -30,7 +37,7 @@ def run(app, work, sig):
         process = subprocess.Popen(
             [app, "--data-dir", str(work / "data"), "--set", "com.morlun.morlunnews.UserHasViewedTutorial=true",
              "--script", "-"],
-            stdin=subprocess.PIPE, stdout=out, stderr=err, text=True)
+            stdin=subprocess.PIPE, stdout=out, stderr=err, text=True, preexec_fn=default_signals)
         process.stdin.write('wait-for "My News Feed" 60\ndump\n')
         process.stdin.flush()
         problems = []
