@@ -26,7 +26,8 @@ BOUND = 300
 NEXT_PAGE_BOUND = 120
 # The first page ends less than a row below the table; with the next page's ten stories the
 # content reaches more than five 81 pt rows past it.
-NEXT_PAGE_IN = 5 * 81
+ROW = 81
+NEXT_PAGE_IN = 5 * ROW
 # A story of the feed's first page that the front page does not show on this screen.
 FEED_STORY = "County board debates moving election day polling places"
 
@@ -85,10 +86,14 @@ def main():
                     break
                 dump = ask("wait 0.2\n")
             else:
-                # Ad rows that came before the page may push its last row out of view: then
-                # nothing asks for the next page, nothing can move the feed, and this run has
-                # nothing to show (the feed's own tests hold the rule).
-                skipped = True
+                # A first page laid out without the station's ad intervals (its banner row is
+                # taller) ends out of view: then nothing asks for the next page, nothing can move
+                # the feed, and this run has nothing to show (the feed's own tests hold the rule).
+                # A last row in view that brought no page is a fault.
+                if feed and feed["contentSize"][1] - feed["frame"][3] < ROW:
+                    problems.append("the first page's last row was in view, yet its next page never came")
+                else:
+                    skipped = True
             if not problems and not skipped:
                 tops = {id(node): top for node, top in placed(dump)}
                 bar = max(tops[id(n)] + n["frame"][3] for n, _ in placed(dump)

@@ -541,10 +541,13 @@ void NewsFeedViewController::onArticlesRetrieved(const ChainPtr& chain) {
     pureArticleArray_ = std::move(result.pureArticles);
     lead_ = std::move(result.lead);
 
-    updateTable(*chain, result.keptRows);
-    openPendingPushArticle();
+    // The page load this assembly ends is over before the table shows its rows: a last row the
+    // update brings into view starts the next one, which holds until its own assembly (cleared
+    // after the update, it let the rows laid out again start a second load, a page further on).
     isLoadingData_ = false;
     if (loadMoreSpinner_) loadMoreSpinner_->stopAnimating();
+    updateTable(*chain, result.keptRows);
+    openPendingPushArticle();
 }
 
 void NewsFeedViewController::updateTable(const Chain& chain, std::optional<std::size_t> keptRows) {

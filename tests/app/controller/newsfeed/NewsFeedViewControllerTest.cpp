@@ -284,6 +284,31 @@ TEST_F(NewsFeedTest, TheNextPageMovesTheFeedOnlyForAUserWhoScrolledToItsLastRow)
     }
 }
 
+// A first page whose last row is in view asks for the next page while the table shows it. That
+// page load holds until its own assembly: the rows laid out again once the refresh ended ask for
+// the last row once more and start nothing, and page 1 is the page that comes (a second load
+// would have asked for page 2, leaving page 1 unseen).
+TEST_F(NewsFeedTest, APageLoadStartedAsThePageIsShownHoldsUntilItsOwnAssembly) {
+    serve(kNav + "10/1", 200,
+          R"([{"article_id":"a3","sub_category_id":"101","updated_date":"2025-12-31 08:00:00"},
+              {"article_id":"a4","sub_category_id":"102","updated_date":"2025-12-31 07:00:00"}])");
+    feed_->view()->setFrame(window_->bounds());
+    window_->addSubview(feed_->view());
+    fetchAndWait(1);
+    EXPECT_TRUE(feed_->isLoadingData());
+    feed_->tableViewCellForRowAtIndexPath(*feed_->articlesTableView(), platform::ui::IndexPath::forRow(2, 0));
+    EXPECT_TRUE(runUntil([&] { return rowIDs().size() == 5; }));
+    advance(0);
+    std::vector<std::string> pages;
+    for (const auto& path : paths())
+        if (path.rfind(kNav + "10/", 0) == 0) pages.push_back(path.substr(kNav.size() + 3));
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages[1], "1");
+    const auto rows = rowIDs();
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + std::min<std::size_t>(rows.size(), 5)),
+              (std::vector<std::string>{"x1", "a1", "a2", "a3", "a4"}));
+}
+
 // A feed first shown in a stack not laid out yet (the category feed) puts its table's top where
 // the stack puts its bar's bottom, under the status bar, not under the bar.
 TEST_F(NewsFeedTest, TheTableBeginsWhereTheBarEndsBeforeTheStackIsLaidOut) {
