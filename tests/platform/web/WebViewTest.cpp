@@ -346,12 +346,13 @@ TEST_F(WebViewTest, TheUsersStyleSheetColoursOnlyWhatThePageLeavesOpen) {
 
 // A page whose server is slow shows what has arrived before the load ends.
 TEST_F(WebViewTest, WhatHasArrivedIsDrawnBeforeTheLoadEnds) {
-    // The parts outlive the server, whose thread may still be answering; the held answer
-    // ends first and lets that thread go.
+    // The parts and the held answer outlive the server, whose thread may still be answering;
+    // its stop lets that thread go.
     const std::string first = "<html><body><p>Arrived first</p>" + std::string(4096, ' ');
     const std::string last = "<p>Then the rest</p></body></html>";
-    testing_support::LoopbackServer loopback;
     testing_support::HeldAnswer rest;
+    testing_support::LoopbackServer loopback;
+    loopback.releaseOnStop(rest);
     // A length given up front: the server sends the parts as they are written (it compresses
     // chunked answers, holding back what has been written until it has more).
     loopback.server.Get("/slow.html", [&](const httplib::Request&, httplib::Response& res) {

@@ -579,9 +579,10 @@ TEST_F(ArticlePagesTest, TheBodyWaitsForACompleteDocumentAskingAgainEverySecond)
 // loaded machine). Meanwhile the slot keeps the last one, so the toolbar and the page stay
 // where they are instead of dropping to the bottom and jumping back when the ad comes.
 TEST_F(ArticlePagesTest, TheToolbarKeepsItsPlaceWhileTheNextPagesBannerLoads) {
-    testing_support::LoopbackServer ads;
     testing_support::HeldAnswer laterBanners;
     std::atomic<int> asked{0};
+    testing_support::LoopbackServer ads;
+    ads.releaseOnStop(laterBanners);
     ads.server.Get("/ads/banner/news.json", [&](const httplib::Request&, httplib::Response& response) {
         if (++asked > 1) laterBanners.wait();
         response.set_content(R"({"image": "news.png", "click": "https://shop.example.com/news"})", "application/json");

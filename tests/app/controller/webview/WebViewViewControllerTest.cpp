@@ -232,8 +232,9 @@ TEST_F(WebViewScreenTest, TheTopMarginShortensThePageAndTheRotationHookKeepsTheB
 // The indicator spins from the moment the screen shows until the page has something to show;
 // a load that never ends is given up and the screen says so.
 TEST_F(WebViewScreenTest, ALoadingPageSpinsAtOnceAndALoadThatNeverEndsSaysSo) {
-    testing_support::LoopbackServer loopback;
     testing_support::HeldAnswer never;
+    testing_support::LoopbackServer loopback;
+    loopback.releaseOnStop(never);
     loopback.server.Get("/never.html", [&](const httplib::Request&, httplib::Response& res) {
         never.wait();
         res.set_content("<html><body><p>Too late</p></body></html>", "text/html");
@@ -254,8 +255,9 @@ TEST_F(WebViewScreenTest, ALoadingPageSpinsAtOnceAndALoadThatNeverEndsSaysSo) {
 }
 
 TEST_F(WebViewScreenTest, TheIndicatorGoesOnceThePageIsDrawnAndAFailedLoadSaysSo) {
-    testing_support::LoopbackServer loopback;
     testing_support::HeldAnswer held;
+    testing_support::LoopbackServer loopback;
+    loopback.releaseOnStop(held);
     loopback.server.Get("/page.html", [&](const httplib::Request&, httplib::Response& res) {
         held.wait();
         res.set_content("<html><body><p>Contest rules</p></body></html>", "text/html");
