@@ -1,4 +1,5 @@
-"""What the runner scripts share about a running app: waiting for a text in its log."""
+"""What the runner scripts share about a running app: waiting for a text in its log, and for its end."""
+import subprocess
 import time
 
 # A generous bound: only a run that never gets there meets it (a sanitizer build on a loaded
@@ -16,3 +17,12 @@ def wait_for_text(path, text, process, bound=SHOW_BOUND):
             return False
         time.sleep(0.1)
     return False
+
+
+def ended_status(process, bound):
+    """The PROCESS's exit status once it ends, killing it when BOUND seconds pass first."""
+    try:
+        return process.wait(bound)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return process.wait()

@@ -19,7 +19,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from app_log import wait_for_text
+from app_log import ended_status, wait_for_text
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -86,11 +86,7 @@ def inside(app, work):
             first.stdin.close()
         except BrokenPipeError:
             pass  # it has ended already; its status says how
-        try:
-            status = first.wait(END_BOUND)
-        except subprocess.TimeoutExpired:
-            first.kill()
-            status = first.wait()
+        status = ended_status(first, END_BOUND)
         if status != 0:
             problems.append(f"the copy on the full folder ended with {status}, not 0")
     subprocess.run(["umount", str(disk)])

@@ -15,7 +15,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from app_log import wait_for_text
+from app_log import ended_status, wait_for_text
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -55,11 +55,7 @@ def main():
                 problems.append("the second copy wrote into the folder the first one owns")
         first.stdin.write("quit\n")
         first.stdin.close()
-        try:
-            status = first.wait(END_BOUND)
-        except subprocess.TimeoutExpired:
-            first.kill()
-            status = first.wait()
+        status = ended_status(first, END_BOUND)
         if status != 0:
             problems.append(f"the first copy ended with {status}, not 0")
     if stored(folder).get("test.first") != 1:

@@ -20,7 +20,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from app_log import wait_for_text
+from app_log import ended_status, wait_for_text
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -78,11 +78,7 @@ def run_read_only(app, work, folder, label):
             first.stdin.close()
         except BrokenPipeError:
             pass  # it has ended already; its status says how
-        try:
-            status = first.wait(END_BOUND)
-        except subprocess.TimeoutExpired:
-            first.kill()
-            status = first.wait()
+        status = ended_status(first, END_BOUND)
         if status != 0:
             problems.append(f"{label}: the copy on the read-only folder ended with {status}, not 0")
     if snapshot(folder) != before:
