@@ -1,6 +1,7 @@
 #include "cli/runner/AppRunner.hpp"
 #include "StationPaths.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -28,11 +29,11 @@
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Clock.hpp"
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/ProcessEnd.hpp"
 #include "platform/foundation/RunLoop.hpp"
-#include "platform/foundation/TimeLocale.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/location/ServiceGeocoder.hpp"
 #include "platform/push/PushCenter.hpp"
@@ -45,8 +46,9 @@ namespace runner {
 
 namespace {
 
-// Running work gets this long to end once the app has quit: transfers end at once, so only a
-// computation that cannot stop (or a fault) meets it, under a sanitizer on a loaded machine.
+// Running work gets this long to end once the app has quit: transfers end at
+// once, so only a computation that cannot stop (or a fault) meets it, under a
+// sanitizer on a loaded machine.
 constexpr double kWorkGraceSeconds = 30;
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -62,7 +64,8 @@ bool createDataDirectory(const std::filesystem::path& dir, std::ostream& err) {
     return true;
 }
 
-// Takes the folder's lock into `lock`; a folder another process owns is told on `err`.
+// Takes the folder's lock into `lock`; a folder another process owns is told on
+// `err`.
 bool ownDataDirectory(const std::filesystem::path& dir, std::optional<DataFolderLock>& lock, std::ostream& err) {
     auto taken = DataFolderLock::acquire(dir);
     if (!taken) {
@@ -76,12 +79,13 @@ bool ownDataDirectory(const std::filesystem::path& dir, std::optional<DataFolder
 void useDataDirectory(const std::filesystem::path& dir) {
     auto& device = platform::Device::current();
     device.setDataDirectory(dir);
-    // The URL cache and the engine's tiles follow the data folder, so two runs with two
-    // folders share nothing.
+    // The URL cache and the engine's tiles follow the data folder, so two runs
+    // with two folders share nothing.
     device.setCachesDirectory(dir / "Caches");
 }
 
-// Reads what a non-blocking descriptor holds, so that a loop watching it sleeps again.
+// Reads what a non-blocking descriptor holds, so that a loop watching it sleeps
+// again.
 void drain(int fd) {
     char bytes[64];
     while (::read(fd, bytes, sizeof bytes) > 0) {
@@ -93,9 +97,10 @@ void writeSettings(const RunnerOptions& options, platform::UserDefaults& default
     defaults.synchronize();
 }
 
-// The run's zone and the instant its calendar begins at, before anything reads either.
+// The run's zone and the instant its calendar begins at, before anything reads
+// either.
 bool startClock(const RunnerOptions& options) {
-    if (options.zone) platform::setDeviceTimeZone(*options.zone);
+    if (options.zone) platform::TimeZone::setLocal(*options.zone);
     auto start = options.now;
     const char* given = std::getenv(kStartInstantVariable);
     if (!start && given && *given) {
@@ -110,6 +115,28 @@ bool startClock(const RunnerOptions& options) {
     return true;
 }
 
+// A script file, read as standard input is (`InterruptibleInput`): a FIFO whose
+// writer sends nothing keeps the run waiting for its next line only until a
+// termination signal comes.
+class ScriptFile {
+public:
+    // None when it cannot be opened. The opening of a FIFO waits for a writer.
+    static std::unique_ptr<ScriptFile> open(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return fd < 0 ? nullptr : std::unique_ptr<ScriptFile>(new ScriptFile(fd));
+    }
+    ~ScriptFile() { ::close(fd_); }
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+    std::istream& stream() { return stream_; }
+
+private:
+    explicit ScriptFile(int fd) : fd_(fd), input_(fd), stream_(&input_) {}
+    int fd_;
+    InterruptibleInput input_;
+    std::istream stream_;
+};
+
 }  // namespace
 
 std::string newsServiceHost(std::string baseUrl) {
@@ -122,22 +149,23 @@ std::string newsServiceHost(std::string baseUrl) {
 
 platform::Result<std::filesystem::path> dataFolderOf(const RunnerOptions& options) {
     if (options.dataDir.empty()) return platform::Device::defaultDataDirectory();
-    // Absolute, so the folder stays the same for every part (the web engine's processes
-    // among them) whatever the working folder becomes.
+    // Absolute, so the folder stays the same for every part (the web engine's
+    // processes among them) whatever the working folder becomes.
     std::error_code error;
     auto folder = std::filesystem::absolute(options.dataDir, error);
     return error ? options.dataDir : folder;
 }
 
-// The bundled demo station: STATION_DEMO when it names an absolute folder (a copy another user
-// can read, as the resources' STATION_RESOURCES), else the checkout's.
+// The bundled demo station: STATION_DEMO when it names an absolute folder (a
+// copy another user can read, as the resources' STATION_RESOURCES), else the
+// checkout's.
 std::filesystem::path demoFolder() {
     const char* env = std::getenv("STATION_DEMO");
     return env && env[0] == '/' ? std::filesystem::path(env) : std::filesystem::path(STATION_DEMO_DIR);
 }
 
-// A demo folder this user cannot read (a checkout in another user's home) is said at once: the
-// demo station would answer nothing but "not found".
+// A demo folder this user cannot read (a checkout in another user's home) is
+// said at once: the demo station would answer nothing but "not found".
 bool canReadDemoFolder(const std::filesystem::path& folder, std::ostream& err) {
     std::error_code error;
     if (std::filesystem::is_directory(folder, error) && ::access(folder.c_str(), R_OK | X_OK) == 0) return true;
@@ -156,15 +184,15 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     }
     const auto& dataDir = *dataFolder;
     if (!createDataDirectory(dataDir, streams.err)) return 1;
-    // The folder is this process's for the whole run: a second copy on it would save over
-    // what this one saves.
+    // The folder is this process's for the whole run: a second copy on it would
+    // save over what this one saves.
     std::error_code sameFolder;
     std::optional<DataFolderLock> folderLock;
     const bool owned = ownedFolder && std::filesystem::equivalent(ownedFolder->folder(), dataDir, sameFolder);
     if (!owned && !ownDataDirectory(dataDir, folderLock, streams.err)) return 1;
     useDataDirectory(dataDir);
-    // The user's choices, which the app and its engines keep: made here over the data folder's
-    // file and handed to the app, which makes its parts over them.
+    // The user's choices, which the app and its engines keep: made here over the
+    // data folder's file and handed to the app, which makes its parts over them.
     auto defaults = std::make_shared<platform::UserDefaults>(dataDir / "UserDefaults.json");
     writeSettings(options, *defaults);
 
@@ -178,22 +206,23 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         launchPayload = std::move(payload).value();
     }
 
-    std::ifstream scriptFile;
+    std::unique_ptr<ScriptFile> scriptFile;
     std::istream* script = &streams.in;
     bool interactive = false;
     if (options.script && *options.script != "-") {
-        // A folder opens as a file does, and only its first read, after the launch, fails.
+        // A folder opens as a file does, and only its first read, after the launch,
+        // fails.
         std::error_code folderError;
         if (std::filesystem::is_directory(*options.script, folderError)) {
             streams.err << "station-app: cannot read the script " << *options.script << ": it is a folder\n";
             return 1;
         }
-        scriptFile.open(*options.script);
+        scriptFile = ScriptFile::open(*options.script);
         if (!scriptFile) {
             streams.err << "station-app: cannot read the script " << *options.script << '\n';
             return 1;
         }
-        script = &scriptFile;
+        script = &scriptFile->stream();
     } else if (!options.script) {
         interactive = streams.inIsTerminal;
     }
@@ -208,7 +237,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         interactive = false;
         streams.err << "walk: seed " << *options.walkSeed << ", its steps go to " << replay << '\n';
     }
-    // What a walk that ends says: its seed and, when a check failed, the steps that replay it.
+    // What a walk that ends says: its seed and, when a check failed, the steps
+    // that replay it.
     const auto reportWalk = [&](int status) {
         if (!walker) return;
         const auto& walk = walker->options();
@@ -227,8 +257,9 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         const auto demo = demoFolder();
         if (!canReadDemoFolder(demo, streams.err)) return 1;
         demoService = std::make_unique<demo::DemoService>(demo);
-        // The app's clock: a run at a chosen instant (or a test's virtual time) meets a demo
-        // station whose weather, frames and documents belong to the same day and hour.
+        // The app's clock: a run at a chosen instant (or a test's virtual time)
+        // meets a demo station whose weather, frames and documents belong to the
+        // same day and hour.
         demoService->setClock([] { return platform::now(); });
         demoService->setHostility(options.hostility);
         demo::DemoTileService::installWithFeatureDelay(*demoService, options.featureDelay);
@@ -249,14 +280,16 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     }
     auto& bundle = platform::Bundle::main();
     for (const char* key : kNewsServiceURLKeys) bundle.setInfoOverride(key, newsServiceHost(baseUrl));
-    // The demo service also plays the ad server, so the demo shows banner and native ads.
+    // The demo service also plays the ad server, so the demo shows banner and
+    // native ads.
     if (demoService) bundle.setInfoOverride("AdServerURL", baseUrl + "/ads");
     // ... and the app-store look-up and the feedback service.
     if (demoService) {
         bundle.setInfoOverride("AppStoreLookupURL", baseUrl + "/appstore/");
         bundle.setInfoOverride("FeedbackServiceURL", demo::DemoFeedbackService::baseURL(*demoService));
     }
-    // The weather-map engines' tile service, weather-data services and push-alert service.
+    // The weather-map engines' tile service, weather-data services and push-alert
+    // service.
     if (demoService) {
         bundle.setInfoOverride("EngineTileServiceDomain", demo::DemoTileService::domain(*demoService));
         bundle.setInfoOverride("EngineServicesURL", demo::DemoWeatherDataService::servicesURL(*demoService));
@@ -290,7 +323,8 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
             if (demoService) demoService->stop();
             return 1;
         }
-        // The window takes the place of the prompt: reading the terminal would stop the loop.
+        // The window takes the place of the prompt: reading the terminal would stop
+        // the loop.
         interactive = false;
     }
 
@@ -301,16 +335,18 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     }
     nlohmann::json launchOptions = nlohmann::json::object();
     if (launchPayload) launchOptions[platform::ui::kLaunchOptionsRemoteNotificationKey] = *launchPayload;
-    // What the app asks of the system (browser, settings, badge, share sheet) shows in the log;
-    // in a window run the desktop also carries it out, headless runs only log it.
+    // What the app asks of the system (browser, settings, badge, share sheet)
+    // shows in the log; in a window run the desktop also carries it out, headless
+    // runs only log it.
     auto& intents = platform::ui::SystemIntents::shared();
     intents.setObserver([](const platform::ui::Intent& intent) {
         platform::log("System intent " + intent.kind + " " + intent.details.dump());
     });
     if (desktop) intents.setDesktopActions(std::make_shared<platform::window::DesktopSystemActions>());
-    // Nothing shows a store page inside a headless run, so nothing could ever close one: the
-    // settings toolkit's rating kept the status bar hidden and the bars' buttons black for the
-    // rest of the run. Rating opens the store's address instead, which is logged.
+    // Nothing shows a store page inside a headless run, so nothing could ever
+    // close one: the settings toolkit's rating kept the status bar hidden and the
+    // bars' buttons black for the rest of the run. Rating opens the store's
+    // address instead, which is logged.
     if (!desktop) intents.setStoreProductViewAvailable(false);
     auto& application = platform::ui::Application::shared();
     application.setRemoteNotificationService(&platform::push::PushCenter::shared());
@@ -321,9 +357,10 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         intents.setStoreProductViewAvailable(true);
         desktop.reset();
         application.terminate();
-        // The app, its window and its views go now, while the process's shared services (HTTP
-        // client, caches, run loop) still stand: their destructors may reach those services,
-        // which static destruction would otherwise tear down first.
+        // The app, its window and its views go now, while the process's shared
+        // services (HTTP client, caches, run loop) still stand: their destructors
+        // may reach those services, which static destruction would otherwise tear
+        // down first.
         application.reset();
         delegate.reset();
         intents.setObserver(nullptr);
@@ -337,18 +374,21 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
     const bool scripted = !desktop || options.script || walker;
     const auto endRequested = [&end] { return end.requested && end.requested(); };
     runner.setEndWhen(endRequested);
-    // The request wakes the loop wherever it sleeps (a window run waits for its window).
+    // The request wakes the loop wherever it sleeps (a window run waits for its
+    // window).
     std::optional<platform::SourceId> endWatch;
     if (end.wakeDescriptor >= 0)
         endWatch = platform::RunLoop::main().addFileDescriptor(end.wakeDescriptor, POLLIN,
                                                                [fd = end.wakeDescriptor](short) { drain(fd); });
-    // The script is served from the launch on, also inside loops the app nests (a modal
-    // alert's), which the run cannot return from: a script that ends there ends the process.
+    if (end.watched) end.watched();
+    // The script is served from the launch on, also inside loops the app nests (a
+    // modal alert's), which the run cannot return from: a script that ends there
+    // ends the process.
     if (scripted) {
         runner.start(*script, interactive);
         runner.setEndInsideNestedLoop([&](int status) {
-            // The app's frames below stay on the stack: the app hears that it ends, and
-            // nothing is destroyed under them.
+            // The app's frames below stay on the stack: the app hears that it ends,
+            // and nothing is destroyed under them.
             application.terminate();
             defaults->synchronize();
             if (demoService) demoService->stop();
@@ -373,6 +413,13 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
 }
 
 int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
+    // First: any step before the run may wait for ever (a FIFO named as a file),
+    // and a termination signal still ends the process there.
+    installTerminationSignals();
+    // The device's zone, read once before anything reads a date; a zone file that
+    // would hold the read for ever is refused (the run is on UTC then, said in
+    // the log).
+    platform::TimeZone::readLocal();
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = parseRunnerOptions(args);
     if (!parsed) {
@@ -384,20 +431,21 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
         std::cout << runnerUsage();
         return 0;
     }
-    // Owned until the process ends: the work the app leaves may still write the user defaults
-    // after the run (see below). A folder that cannot be made is the run's to report.
+    // Owned until the process ends: the work the app leaves may still write the
+    // user defaults after the run (see below). A folder that cannot be made is
+    // the run's to report.
     const auto dataDir = dataFolderOf(options);
     std::optional<DataFolderLock> folderLock;
     if (dataDir && platform::createOwnerOnlyFolders(*dataDir) && !ownDataDirectory(*dataDir, folderLock, std::cerr))
         return 1;
     platform::RunLoop::main().adoptCurrentThread();
     if (!startClock(options)) return 2;
-    installTerminationSignals();
     InterruptibleInput input(STDIN_FILENO);
     std::istream script(&input);
-    const EndRequest signalled{[] { return caughtTerminationSignal() != 0; }, terminationSignalDescriptor()};
-    // The user's choices outlive the run: the work the app left may still change them, and
-    // they are written should that work not end in time.
+    const EndRequest signalled{[] { return caughtTerminationSignal() != 0; }, terminationSignalDescriptor(),
+                               deferTerminationSignals};
+    // The user's choices outlive the run: the work the app left may still change
+    // them, and they are written should that work not end in time.
     std::shared_ptr<platform::UserDefaults> choices;
     const DelegateFactory keepingChoices = [&](std::shared_ptr<platform::UserDefaults> defaults) {
         choices = defaults;
@@ -406,8 +454,9 @@ int runnerMain(int argc, char** argv, const DelegateFactory& makeDelegate) {
     const int status = exitStatusAfterSignals(runApp(options, keepingChoices,
                                                      {script, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1},
                                                      signalled, folderLock ? &*folderLock : nullptr));
-    // The app and its screens are gone; what they left on the shared pool (the engine's tile
-    // and feature downloads, look-ups on the global queue) ends before the process does.
+    // The app and its screens are gone; what they left on the shared pool (the
+    // engine's tile and feature downloads, look-ups on the global queue) ends
+    // before the process does.
     platform::endProcessWork(status, platform::seconds(kWorkGraceSeconds), choices.get());
     return status;
 }
