@@ -303,7 +303,7 @@ bool AppRun::startDemoStation() {
     demoService_ = std::make_unique<demo::DemoService>(demo);
     // The app's clock: a run at a chosen instant (or a test's virtual time) meets a demo
     // station whose weather, frames and documents belong to the same day and hour.
-    demoService_->setClock([] { return platform::now(); });
+    demoService_->setClock(platform::RunLoop::main().clock());
     demoService_->setHostility(options_.hostility);
     demo::DemoTileService::installWithFeatureDelay(*demoService_, options_.featureDelay);
     demo::DemoWeatherDataService::install(*demoService_);
