@@ -114,12 +114,14 @@ station_app_script_test(station_app_back_at_any_moment ${CMAKE_CURRENT_SOURCE_DI
 station_app_script_test(station_app_social_link_error ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/social_link_error.txt social_link_error 180)
 
 # A storm cell's details callout keeps every label within what shows it: the header's time
-# and motion within the header, each value within its page (they reached into the next page).
+# and motion within the header, each value within its page (they reached into the next page);
+# on the first page no gauge's text meets its help button, end labels, bar or marker, and each
+# value reads on the page in the screenshot (dark blue on dark grey), by day and at night.
 add_test(NAME station_app_storm_cell_details
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/storm_cell_details.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/storm_cell_details.txt
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_storm_cell_details)
-set_tests_properties(station_app_storm_cell_details PROPERTIES TIMEOUT 300)
+set_tests_properties(station_app_storm_cell_details PROPERTIES TIMEOUT 600)
 
 # A mail link in a team member's biography, tapped, composes the message it asks for (the tap
 # did nothing).
