@@ -18,6 +18,8 @@ import sys
 import time
 from pathlib import Path
 
+from app_log import ended_status
+
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
 BOUND = 300
@@ -107,10 +109,9 @@ def main():
                     run.stdin.write("shot moved.png\n")
             run.stdin.write("quit\n")
             run.stdin.close()
-            status = run.wait(BOUND)
-        except (subprocess.TimeoutExpired, BrokenPipeError):
-            run.kill()
-            status = run.wait()
+        except BrokenPipeError:
+            pass
+        status = ended_status(run, BOUND)
     if status != 0:
         log = (work / "log.txt").read_text(errors="replace")
         sys.exit(f"station-app ended with {status}:\n{log[-4000:]}")

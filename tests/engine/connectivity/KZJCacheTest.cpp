@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/PaddedPng.hpp"
 #include "support/RemoveFolder.hpp"
 
 namespace fs = std::filesystem;
@@ -163,6 +165,72 @@ TEST_F(KZJCacheTest, DataFilesAndFolders) {
     EXPECT_FALSE(fs::exists(dir_ / "cachedTiles"));
     cache_->removeAllDirs();
     EXPECT_FALSE(fs::exists(dir_ / "cachedData"));
+}
+
+// A tile file is kept up to the cache's bound, by the cache's own call and by the loader
+// chain's store, and read back; a complete image one byte larger is neither written nor, found
+// in a tile's place, read.
+TEST_F(KZJCacheTest, TilesAreKeptAndReadUpToTheirBoundOnly) {
+    cache_->createFolderForLayer("radar");
+    auto store = cache_->tileStore();
+    const KZJTilePosition kept{1, 1, 4, 0};
+    const KZJTilePosition refused{2, 2, 4, 0};
+    const auto atBound = testing_support::PaddedPng(png_, KZJCache::kMaxTileFileBytes).bytes();
+    const auto past = testing_support::PaddedPng(png_, KZJCache::kMaxTileFileBytes + 1).bytes();
+    ASSERT_TRUE(engine::isWellFormedTileImage(atBound));
+    ASSERT_TRUE(engine::isWellFormedTileImage(past));
+
+    const struct {
+        const char* name;
+        std::string version;
+        std::function<bool(const KZJTilePosition&, const std::string& version, const std::string& bytes)> write;
+    } writers[] = {
+        {"the cache's call", "1",
+         [&](const KZJTilePosition& position, const std::string& version, const std::string& bytes) {
+             return cache_->setTileWithName("radar", position, version, bytes);
+         }},
+        {"the loader chain's store", "2",
+         [&](const KZJTilePosition& position, const std::string& version, const std::string& bytes) {
+             platform::net::Response response;
+             response.status = 200;
+             response.body = bytes;
+             return store->storeCachedResponse(*KZJCache::tileKey("radar", position, version), response);
+         }},
+    };
+    for (const auto& [name, version, write] : writers) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(write(kept, version, atBound));
+        EXPECT_TRUE(cache_->tileWithName("radar", kept, version) == atBound);  // not printed: 8 MB
+        EXPECT_FALSE(write(refused, version, past));
+        EXPECT_FALSE(cache_->isTileWithName("radar", refused, version));
+    }
+
+    std::ofstream(dir_ / "cachedTiles/radar" / KZJCache::getFileNameByTilePosition(refused, "3"), std::ios::binary)
+        << past;
+    EXPECT_TRUE(cache_->isTileWithName("radar", refused, "3"));
+    EXPECT_FALSE(cache_->tileWithName("radar", refused, "3").has_value());
+    EXPECT_FALSE(store->cachedResponse(*KZJCache::tileKey("radar", refused, "3")));
+}
+
+// A data file (the tile service's tile map) is read up to the cache's bound; one larger is
+// not read, whichever call asks, nor written.
+TEST_F(KZJCacheTest, DataFilesAreReadUpToTheirBoundOnly) {
+    ASSERT_TRUE(cache_->saveDataToFile("<tiles/>", "tiles.axd"));
+    const auto file = dir_ / "cachedData/tiles.axd";
+    // Sparse: the test costs no disk.
+    fs::resize_file(file, KZJCache::kMaxDataFileBytes);
+    const auto atBound = cache_->loadDataFromFile("tiles.axd");
+    ASSERT_TRUE(atBound);
+    EXPECT_EQ(atBound->size(), KZJCache::kMaxDataFileBytes);
+    EXPECT_EQ(atBound->rfind("<tiles/>", 0), 0u);
+
+    fs::resize_file(file, KZJCache::kMaxDataFileBytes + 1);
+    EXPECT_FALSE(cache_->loadDataFromFile("tiles.axd").has_value());
+    EXPECT_FALSE(KZJCache::getDataForFilePath(file).has_value());
+    EXPECT_TRUE(cache_->hasDataInFile("tiles.axd"));
+
+    EXPECT_FALSE(cache_->saveDataToFile(std::string(KZJCache::kMaxDataFileBytes + 1, ' '), "tiles.axd"));
+    EXPECT_EQ(fs::file_size(file), KZJCache::kMaxDataFileBytes + 1) << "the file was replaced";
 }
 
 // The engine's cache lives in the device's caches folder (the runner's data folder), made
