@@ -152,6 +152,13 @@ protected:
                                    false);
         loop().drain();
     }
+    // Switches the radar loop on, as the facade does: the loop's controller.
+    std::shared_ptr<engine::KZJLoopingController> playLoop() {
+        settings().runtimeState().isLoopingPlay = true;
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                                   &settings(), true);
+        return map_->tilesOverlayView()->loopingController();
+    }
     bool filled() {
         return runUntil([&] {
             map_->layoutIfNeeded();
@@ -461,10 +468,7 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
 TEST_F(MapViewTest, TheLoopHoldsItsAsksOfAFailingServiceButNotAPan) {
     server_.refusal = 500;
     selectLayer();
-    settings().runtimeState().isLoopingPlay = true;
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               &settings(), true);
-    auto controller = map_->tilesOverlayView()->loopingController();
+    auto controller = playLoop();
     ASSERT_TRUE(controller);
     const int views = static_cast<int>(controller->tileViewCount());
     ASSERT_GT(views, 0);
@@ -515,10 +519,7 @@ TEST_F(MapViewTest, TheLoopHoldsItsAsksOfAFailingServiceButNotAPan) {
 TEST_F(MapViewTest, TheLoopFetchesAgainAKeptTileThatCannotBeRead) {
     selectLayer();
     ASSERT_TRUE(filled());
-    settings().runtimeState().isLoopingPlay = true;
-    platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
-                               &settings(), true);
-    auto controller = map_->tilesOverlayView()->loopingController();
+    auto controller = playLoop();
     ASSERT_TRUE(controller);
     const auto source = map_->tilesOverlayView()->dataSource();
     auto frameCached = [&](std::uint32_t frame) {
