@@ -279,3 +279,13 @@ set_tests_properties(station_app_feed_stays_at_top PROPERTIES TIMEOUT 900 SKIP_R
 # A push's "View" while the live stream, a full-screen clip or the playlist's tutorial is up
 # shows the article or the weather screen it names (they opened under what was presented).
 station_app_script_test(station_app_push_view ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/push_view.txt push_view 240)
+
+# Failing services where a user sees them, counted at the demo services: the radar page's loop
+# for 40 s costs no more than twice the tile requests of a well service when the tiles fail
+# (500, a redirect loop, a captive portal's page), the traffic screen with its incidents on a
+# few incident requests when the traffic service answers with a portal's page, and a damaged
+# tile cache is fetched anew until the radar page is drawn whole.
+add_test(NAME station_app_failing_services
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/failing_services.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_failing_services)
+set_tests_properties(station_app_failing_services PROPERTIES TIMEOUT 1500)

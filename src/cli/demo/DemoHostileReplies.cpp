@@ -132,6 +132,11 @@ void serveBrokenChunks(httplib::Response& response) {
     });
 }
 
+void serveStatus500(httplib::Response& response) {
+    response.status = 500;
+    response.set_content("Internal Server Error\n", "text/plain");
+}
+
 }  // namespace
 
 std::optional<HostileReply> hostileReplyNamed(std::string_view name) {
@@ -141,6 +146,7 @@ std::optional<HostileReply> hostileReplyNamed(std::string_view name) {
     if (name == "portal") return HostileReply::Portal;
     if (name == "redirect-loop") return HostileReply::RedirectLoop;
     if (name == "broken-chunks") return HostileReply::BrokenChunks;
+    if (name == "status500") return HostileReply::Status500;
     return std::nullopt;
 }
 
@@ -160,6 +166,8 @@ void serveHostileReply(httplib::Response& response, HostileReply reply, std::fun
             return serveRedirectLoop(response);
         case HostileReply::BrokenChunks:
             return serveBrokenChunks(response);
+        case HostileReply::Status500:
+            return serveStatus500(response);
     }
 }
 

@@ -28,9 +28,11 @@ enum class HostileReply {
     RedirectLoop,
     /// A 200 reply whose chunked body breaks its framing after the first piece.
     BrokenChunks,
+    /// A 500 status with a short text, as a failing server answers every request.
+    Status500,
 };
 
-/// "endless", "bomb", "trickle", "portal", "redirect-loop" or "broken-chunks".
+/// "endless", "bomb", "trickle", "portal", "redirect-loop", "broken-chunks" or "status500".
 std::optional<HostileReply> hostileReplyNamed(std::string_view name);
 
 /// Which of the demo's services misbehave, and how (none by default).

@@ -231,6 +231,10 @@ int runApp(const RunnerOptions& options, const DelegateFactory& makeDelegate, Ru
         // station whose weather, frames and documents belong to the same day and hour.
         demoService->setClock([] { return platform::now(); });
         demoService->setHostility(options.hostility);
+        if (options.requestLog && !demoService->setRequestLog(*options.requestLog)) {
+            streams.err << "station-app: cannot write the request log " << options.requestLog->string() << '\n';
+            return 1;
+        }
         demo::DemoTileService::installWithFeatureDelay(*demoService, options.featureDelay);
         demo::DemoWeatherDataService::install(*demoService);
         demo::DemoPushAlertService::install(*demoService);

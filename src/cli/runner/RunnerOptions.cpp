@@ -113,6 +113,7 @@ std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
            "                   [--feature-delay SECONDS|never] [--hostile SERVICE=REPLY]...\n"
+           "                   [--request-log FILE]\n"
            "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n"
            "                   [--known-fault REGEX]... [--now INSTANT] [--zone ZONE]\n";
 }
@@ -137,10 +138,10 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             options.window = true;
             continue;
         }
-        static const char* const withValue[] = {"--base-url",    "--station",     "--data-dir",   "--screen",
-                                                "--script",      "--launch-push", "--set",        "--feature-delay",
-                                                "--hostile",     "--walk",        "--walk-steps", "--walk-seconds",
-                                                "--walk-replay", "--known-fault", "--now",        "--zone"};
+        static const char* const withValue[] = {
+            "--base-url",    "--station",       "--data-dir", "--screen", "--script",     "--launch-push",
+            "--set",         "--feature-delay", "--hostile",  "--walk",   "--walk-steps", "--walk-seconds",
+            "--walk-replay", "--known-fault",   "--now",      "--zone",   "--request-log"};
         if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
             return refuse("unknown option '" + arg + "'");
         }
@@ -178,7 +179,9 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             if (!parseHostility(*text, options.hostility))
                 return refuse(
                     "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
-                    "and endless, bomb, trickle, portal, redirect-loop or broken-chunks");
+                    "and endless, bomb, trickle, portal, redirect-loop, broken-chunks or status500");
+        } else if (arg == "--request-log") {
+            options.requestLog = *text;
         } else if (arg == "--walk") {
             std::uint64_t seed = 0;
             auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <limits>
 #include <thread>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
@@ -192,18 +195,37 @@ std::optional<fs::path> KZJCache::dataFilePath(std::string_view fileName) const 
 
 bool KZJCache::isTileWithName(std::string_view name, const KZJTilePosition& position,
                               const std::optional<std::string>& version) const {
-    auto path = tilePath(name, position, version);
-    std::error_code error;
-    return path && fs::is_regular_file(*path, error);
+    return tileWithName(name, position, version).has_value();
 }
+
+namespace {
+
+// Which file a name stands for now: a tile written meanwhile is renamed into place, a new file.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+
+}  // namespace
 
 std::optional<std::string> KZJCache::tileWithName(std::string_view name, const KZJTilePosition& position,
                                                   const std::optional<std::string>& version) const {
     auto path = tilePath(name, position, version);
     if (!path) return std::nullopt;
-    auto bytes = readKeptFile(*path, kMaxTileFileBytes);
-    if (!bytes || !isWellFormedTileImage(*bytes)) return std::nullopt;
-    return bytes;
+    const auto identity = fileIdentity(*path);
+    if (!identity) return std::nullopt;
+    auto bytes = platform::readRegularFile(*path, kMaxTileFileBytes);
+    if (bytes && isWellFormedTileImage(*bytes)) return std::move(*bytes);
+    // Whatever stands in a tile's place and cannot be read as one (damaged, cut short, empty, too
+    // large, not a file) is removed, so the tile counts as missing and is fetched again: counted
+    // as kept, its frame stayed blank for as long as it was in the loop. A tile written in its
+    // place meanwhile is another file and stays.
+    if (fileIdentity(*path) == identity) {
+        std::error_code ignored;
+        fs::remove(*path, ignored);
+    }
+    return std::nullopt;
 }
 
 bool KZJCache::setTileWithName(std::string_view name, const KZJTilePosition& position,

@@ -58,12 +58,14 @@ public:
     const std::filesystem::path& cachePath() const { return tilesRoot_; }
     const std::filesystem::path& cacheDataPath() const { return dataRoot_; }
 
-    /// Whether a regular file holds the tile (anything else in its place is no tile).
+    /// Whether the tile is kept: read as `tileWithName` reads it, so a tile that cannot be read
+    /// counts as missing (and is fetched again), as it would draw nothing.
     bool isTileWithName(std::string_view name, const KZJTilePosition& position,
                         const std::optional<std::string>& version) const;
     /// The stored image bytes, or nothing when missing or not a complete image: anything but
     /// a regular file of at most `kMaxTileFileBytes` in the tile's place is a miss, read
-    /// without waiting and without reading past that bound.
+    /// without waiting and without reading past that bound. What stands in a tile's place and
+    /// cannot be read as one (damaged, cut short, empty, too large, not a file) is removed.
     std::optional<std::string> tileWithName(std::string_view name, const KZJTilePosition& position,
                                             const std::optional<std::string>& version) const;
     /// The stored tile decoded; none when missing or not a complete image.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -111,12 +112,37 @@ TEST_F(KZJCacheTest, ImageCheckRefusesForgedDimensions) {
     EXPECT_EQ(static_cast<int>(size->height), decoded->pixelHeight());
 }
 
-TEST_F(KZJCacheTest, UnreadableFileIsNoTile) {
-    KZJTilePosition position{0, 0, 1, 0};
+// A kept tile that cannot be read is no tile: it counts as missing (so it is fetched again,
+// where it was counted as kept and its frame stayed blank) and is removed. A sound one stays.
+TEST_F(KZJCacheTest, AKeptTileThatCannotBeReadIsMissingAndRemoved) {
+    std::string huge = png_;
+    huge.replace(16, 8, std::string("\x00\x00\x75\x30\x00\x00\x75\x30", 8));  // 30000 x 30000
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"random bytes", [](const fs::path& p) { std::ofstream(p) << "\x13\x37 not an image at all \xFF"; }},
+        {"cut short", [&](const fs::path& p) { std::ofstream(p) << png_.substr(0, png_.size() / 2); }},
+        {"empty", [](const fs::path& p) { std::ofstream{p}; }},
+        {"sparse 1 GB",
+         [](const fs::path& p) {
+             std::ofstream{p};
+             fs::resize_file(p, std::uintmax_t{1} << 30);
+         }},
+        {"30000 x 30000", [&](const fs::path& p) { std::ofstream(p) << huge; }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
     fs::create_directories(dir_ / "cachedTiles/sat");
-    std::ofstream(dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png") << "half a pn";
-    EXPECT_TRUE(cache_->isTileWithName("sat", position, "7"));
-    EXPECT_EQ(cache_->tileWithName("sat", position, "7"), std::nullopt);
+    for (const auto& [what, damage] : cases) {
+        KZJTilePosition position{0, 0, 1, 0};
+        const fs::path file = dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png";
+        damage(file);
+        EXPECT_FALSE(cache_->isTileWithName("sat", position, "7")) << what;
+        EXPECT_FALSE(fs::exists(file)) << what;
+        damage(file);
+        EXPECT_EQ(cache_->tileWithName("sat", position, "7"), std::nullopt) << what;
+        EXPECT_FALSE(fs::exists(file)) << what;
+    }
+    touch(dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png");
+    EXPECT_TRUE(cache_->isTileWithName("sat", {0, 0, 1, 0}, "7"));
+    EXPECT_EQ(cache_->tileWithName("sat", {0, 0, 1, 0}, "7"), png_);
 }
 
 TEST_F(KZJCacheTest, SweepDeletesTilesOlderThanTheLoopComparingNumbers) {
