@@ -623,7 +623,7 @@ bool KZJSettings::startTabElement(std::string_view name, const platform::xml::Xm
     }
     if (!inTab_) return false;
     if (name == "Name") {
-        tabLocaleStrings_.setLocale(attribute("locale").value_or(""), "Name");
+        tabLocaleStrings_.setLocale(attribute(gAttributeLocale).value_or(""), "Name");
     } else if (name == "Ad") {
         inTabAd_ = true;
     } else if (name == "Parameter") {
