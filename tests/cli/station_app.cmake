@@ -100,10 +100,14 @@ add_test(NAME station_app_unreachable_weather
     $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_unreachable_weather)
 set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)
 
-# The weather screen's first day tile names the town's today, whatever the recorded reply called
-# it: at an instant whose day in UTC and in the device's zone is the next, and at a local time of
-# a night the clocks change.
-station_app_script_test(station_app_weather_days ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt weather_days 180)
+# The weather screen's present and first day tile read the place's own clock and today (the
+# town's, America/Chicago, and Honolulu's), with the device in the town's zone, New York,
+# Kolkata or Auckland: in winter and summer, just after the town's midnight and on the nights
+# its clocks change, checked against Python's zoneinfo (the demo's days all began at 05:00 UTC).
+add_test(NAME station_app_weather_clock
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_clock.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_weather_clock)
+set_tests_properties(station_app_weather_clock PROPERTIES TIMEOUT 900)
 
 # Back, a second choice or a menu choice at any moment of a presentation or a dismissal (the
 # linked page, the video screens) leaves a screen on the window.

@@ -1,6 +1,9 @@
 // Dates, JSON helpers, digests, base64 and the bundle.
+#include <algorithm>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeLocale.hpp"
+#include "platform/foundation/TimeZones.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/RemoveFolder.hpp"
 
@@ -49,6 +53,19 @@ TEST(DateFormatterTest, ZoneAbbreviationsAndCalendar) {
     EXPECT_EQ(ny.abbreviation(summer), "EDT");
     EXPECT_EQ(ny.secondsFromGMT(summer), -4 * 3600);
     EXPECT_FALSE(TimeZone::named("Not/AZone"));
+
+    const auto ids = [](std::chrono::seconds offset) {
+        std::vector<std::string> found;
+        for (const auto& zone : zonesWithStandardOffset(offset)) found.push_back(zone.id());
+        return found;
+    };
+    EXPECT_NE(std::ranges::count(ids(std::chrono::hours(-5)), "America/New_York"), 0);
+    EXPECT_EQ(std::ranges::count(ids(std::chrono::hours(-4)), "America/New_York"), 0) << "summer's is no standard";
+    const auto india = zonesWithStandardOffset(std::chrono::minutes(330));
+    EXPECT_FALSE(india.empty());
+    for (const auto& zone : india) EXPECT_EQ(zone.secondsFromGMT(winter), 19800) << zone.id();
+    EXPECT_TRUE(ids(std::chrono::hours(30)).empty());
+    EXPECT_TRUE(ids(std::chrono::seconds(-18001)).empty());
 
     Calendar cal(ny);
     auto c = cal.components(winter);
