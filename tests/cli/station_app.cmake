@@ -1,3 +1,12 @@
+# The runner tests (station_app_*): each one's work folder, where it writes all it makes, is a
+# folder of the build named on its command line. With the environment variable
+# STATION_TEST_WORK_ROOT set (an absolute path) to a folder when the tests run, every one makes
+# and uses the folder of that name under it instead, so that several runs of the tests at once
+# (scripts/clock-runs' instants) keep apart; unset, they use the build's. Each kind of test
+# script takes it from one helper: the CMake checks run through cli/station_app/work_root.cmake
+# (CHECK names the check, WORK the build's folder), the Python scripts call work_folder of
+# work_root.py, the shell scripts source work_root.sh.
+
 # station_app_script_test(NAME SCRIPT CHECK TIMEOUT): runs the app on SCRIPT and checks what it
 # left with cli/station_app/CHECK.cmake, in a work folder named after the test.
 function(station_app_script_test name script check timeout)
@@ -6,7 +15,8 @@ function(station_app_script_test name script check timeout)
       -DAPP=$<TARGET_FILE:station-app>
       -DSCRIPT=${script}
       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}
-      -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/${check}.cmake)
+      -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/${check}.cmake
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
@@ -16,7 +26,8 @@ add_test(NAME station_app_demo_tour
     -DAPP=$<TARGET_FILE:station-app>
     -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/tour.txt
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_tour
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_demo_tour PROPERTIES TIMEOUT 120)
 
 # A first launch from an empty data directory reaches the front page through the tutorial.
@@ -25,17 +36,20 @@ add_test(NAME station_app_first_launch
     -DAPP=$<TARGET_FILE:station-app>
     -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_first_launch
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_first_launch PROPERTIES TIMEOUT 180)
 
 # A window run without a display fails and says so, rather than going on with a window that
 # no one can see.
 add_test(NAME station_app_window_without_display
-  COMMAND ${CMAKE_COMMAND} -E env --unset=SDL_VIDEODRIVER --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
-    DISPLAY=:65000 $<TARGET_FILE:station-app> --window --script /dev/null
-    --data-dir ${CMAKE_CURRENT_BINARY_DIR}/station_app_window_without_display)
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_window_without_display
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window_without_display.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_window_without_display PROPERTIES TIMEOUT 120
-  PASS_REGULAR_EXPRESSION "station-app: No display to open a window on" ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
+  ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
 
 # The app in a desktop window under a private Xvfb, clicked and closed with xdotool.
 add_test(NAME station_app_window
@@ -65,7 +79,8 @@ add_test(NAME station_app_features_radar_sites
     -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/features.txt
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_features
     -DSITE_X=470 -DSITE_Y=533 -DSITE_INNER=40 -DSITE_OUTER=120 -DMIN_DRAWN=0.02 -DMIN_TURNED=0.002
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/features.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/features.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_features_radar_sites PROPERTIES TIMEOUT 240)
 
 # In a window run the browser requests reach xdg-open (a fake one on the PATH); headless

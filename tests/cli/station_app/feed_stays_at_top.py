@@ -16,9 +16,9 @@ import shutil
 import subprocess
 import sys
 import time
-from pathlib import Path
 
 from app_log import ended_status
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -53,7 +53,7 @@ def feed_table(dump):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     with open(work / "log.txt", "w") as err:

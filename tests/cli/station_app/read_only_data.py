@@ -18,9 +18,9 @@ import shutil
 import stat
 import subprocess
 import sys
-from pathlib import Path
 
 from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -89,7 +89,7 @@ def run_read_only(app, work, folder, label):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     if os.geteuid() == 0 and not can_drop_override():
         print("cannot run without root's override of file permissions here")
         return 77

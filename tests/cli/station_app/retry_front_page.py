@@ -13,9 +13,9 @@ import shutil
 import socket
 import subprocess
 import sys
-from pathlib import Path
 
 from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -26,7 +26,7 @@ LEAD_STORY = "Water main break closes part of Jefferson Avenue"
 
 
 def main():
-    app, demo, work = sys.argv[1], sys.argv[2], Path(sys.argv[3])
+    app, demo, work = sys.argv[1], sys.argv[2], work_folder(sys.argv[3])
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)

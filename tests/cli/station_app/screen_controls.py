@@ -15,6 +15,8 @@ import sys
 import zoneinfo
 from collections import OrderedDict
 
+from work_root import work_folder
+
 CONTROL_LINE = "control "
 
 # The instant every run begins at, on the app's clock and its demo station's: Thursday evening
@@ -149,7 +151,7 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    app, table, work = sys.argv[1:4]
+    app, table, work = sys.argv[1], sys.argv[2], work_folder(sys.argv[3])
     wanted = sys.argv[4:]
     screens, known_faults = read_table(table)
     failed = 0

@@ -26,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from shot_change import read_png  # noqa: E402
+from work_root import work_folder  # noqa: E402
 
 OVERLAYS = ('{"Overlay4":{"IsTurnedOn":true},"Overlay2":{"IsTurnedOn":true},"Overlay7":{"IsTurnedOn":true},'
             '"Overlay27":{"IsTurnedOn":true},"Overlay10":{"IsTurnedOn":true,"SelectedCategories":[0,1,2,3,4,5]},'
@@ -189,7 +190,7 @@ def callout_faults(app, script, work, theme):
 
 
 def main():
-    app, script, work = (os.path.abspath(arg) for arg in sys.argv[1:4])
+    app, script, work = (os.path.abspath(arg) for arg in (*sys.argv[1:3], work_folder(sys.argv[3])))
     shutil.rmtree(work, ignore_errors=True)
     faults = []
     for theme in THEMES:

@@ -13,9 +13,9 @@ import shutil
 import signal
 import subprocess
 import sys
-from pathlib import Path
 
 from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -68,7 +68,7 @@ def run(app, work, sig):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     shutil.rmtree(work, ignore_errors=True)
     results = [run(app, work / sig.name, sig) for sig in (signal.SIGTERM, signal.SIGINT)]
     return 0 if all(results) else 1

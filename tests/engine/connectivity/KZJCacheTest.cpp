@@ -231,10 +231,12 @@ TEST_F(KZJCacheTest, TilesAreKeptAndReadUpToTheirBoundOnly) {
         EXPECT_FALSE(cache_->isTileWithName("radar", refused, version));
     }
 
-    std::ofstream(dir_ / "cachedTiles/radar" / KZJCache::getFileNameByTilePosition(refused, "3"), std::ios::binary)
-        << past;
-    EXPECT_TRUE(cache_->isTileWithName("radar", refused, "3"));
+    // One found in a tile's place is no tile: it is missing, and goes so that it is fetched again.
+    const auto foundPast = dir_ / "cachedTiles/radar" / KZJCache::getFileNameByTilePosition(refused, "3");
+    std::ofstream(foundPast, std::ios::binary) << past;
     EXPECT_FALSE(cache_->tileWithName("radar", refused, "3").has_value());
+    EXPECT_FALSE(cache_->isTileWithName("radar", refused, "3"));
+    EXPECT_FALSE(fs::exists(foundPast));
     EXPECT_FALSE(store->cachedResponse(*KZJCache::tileKey("radar", refused, "3")));
 }
 
