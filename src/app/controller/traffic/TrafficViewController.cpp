@@ -22,9 +22,7 @@
 #include "platform/ui/Font.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -90,7 +88,7 @@ void TrafficViewController::viewDidLoad() {
     locationManager_->setDesiredAccuracy(-1);
     locationManager_->startUpdatingLocation();
 
-    buildTabs(platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight);
+    buildTabs(contentTop());
     mapContainerView_ = std::make_shared<platform::ui::View>(mapContainerFrame());
     mapContainerView_->setClipsToBounds(true);
     view()->addSubview(mapContainerView_);

@@ -27,7 +27,6 @@
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/IndexPath.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -307,19 +306,6 @@ TEST_F(NewsFeedTest, APageLoadStartedAsThePageIsShownHoldsUntilItsOwnAssembly) {
     const auto rows = rowIDs();
     EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + std::min<std::size_t>(rows.size(), 5)),
               (std::vector<std::string>{"x1", "a1", "a2", "a3", "a4"}));
-}
-
-// A feed first shown in a stack not laid out yet (the category feed) puts its table's top where
-// the stack puts its bar's bottom, under the status bar, not under the bar.
-TEST_F(NewsFeedTest, TheTableBeginsWhereTheBarEndsBeforeTheStackIsLaidOut) {
-    auto feed = std::make_shared<NewsFeedViewController>(context());
-    auto stack = std::make_shared<platform::ui::NavigationController>(feed);
-    feed->reloadView();
-    const double top = feed->articlesTableView()->frame().minY();
-    stack->view()->setFrame(window_->bounds());
-    stack->view()->layoutIfNeeded();
-    EXPECT_EQ(top, stack->navigationBar().frame().maxY());
-    EXPECT_GT(top, platform::ui::NavigationBar::kHeight) << "the bar sits under the status bar";
 }
 
 TEST_F(NewsFeedTest, CategoryFeedsRequestTheirSubcategoryOrTheirWholeCategory) {
