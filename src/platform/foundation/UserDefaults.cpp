@@ -1,7 +1,5 @@
 #include "platform/foundation/UserDefaults.hpp"
 
-#include <system_error>
-
 #include <unistd.h>
 
 #include "platform/foundation/AtomicFile.hpp"
@@ -68,10 +66,7 @@ void UserDefaults::load() {
     auto parsed = bytes ? json::parse(*bytes) : bytes.error();
     if (!parsed || !parsed->is_object()) {
         // Keep the damaged file for inspection rather than overwriting it on the next save.
-        auto aside = file_;
-        aside += ".corrupt";
-        std::error_code ec;
-        std::filesystem::rename(file_, aside, ec);
+        (void)setAside(file_);
         log("User defaults file was unreadable" + (bytes ? std::string() : " (" + bytes.error().description + ")") +
             "; it was moved aside and the store starts empty.");
         return;
