@@ -110,6 +110,8 @@ TEST_F(PushTest, PayloadFilesMustHoldAnObject) {
         {R"({"aps": )", false},
         {"", false},
         {std::string(2 << 20, ' '), false},
+        // Taken as the object before the NUL byte.
+        {std::string("{\"aps\": {\"alert\": \"x\"}, \"data\": {}}\0\x01garbage]", 45), false},
         // 200 KB nested 100,000 deep: refused whole, never built.
         {R"({"aps": {}, "data": {"x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}", false}};
     for (const auto& c : cases) {
