@@ -178,7 +178,7 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             if (!parseHostility(*text, options.hostility))
                 return refuse(
                     "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
-                    "and endless, bomb, trickle, portal, redirect-loop or broken-chunks");
+                    "and endless, bomb, trickle, portal, redirect-loop, redirect-file or broken-chunks");
         } else if (arg == "--walk") {
             std::uint64_t seed = 0;
             auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
