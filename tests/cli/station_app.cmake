@@ -258,7 +258,8 @@ add_test(NAME station_app_private_files
 set_tests_properties(station_app_private_files PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
 
 # A data folder the user cannot write: the app opens on what it holds and tells the user that
-# changes are not saved, and a second copy on it is refused, with or without its lock file.
+# changes are not saved, and a second copy on it is refused, with or without its lock file; on
+# a fresh one with no usable home, an article's body shows.
 add_test(NAME station_app_read_only_data
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/read_only_data.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_read_only_data)
