@@ -259,8 +259,28 @@ add_test(NAME station_app_home_unusable
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_home_unusable)
 set_tests_properties(station_app_home_unusable PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 
+# A news service that redirects its pages of articles to a "file://" address: the front page
+# says the service's reply cannot be read, not to check the connection.
+add_test(NAME station_app_news_redirect_to_file
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/news_unreadable.txt
+    -DREPLY=redirect-file
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_news_redirect_to_file
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/hostile_news.cmake)
+set_tests_properties(station_app_news_redirect_to_file PROPERTIES TIMEOUT 300)
+
+# The app's files in a data folder anyone may read, under umask 000 and 022: each is its owner's
+# only; a folder in the push token's place is moved aside and the token made and kept; the tile
+# cache's sweep deletes nothing through a tile folder linked to a folder outside.
+add_test(NAME station_app_private_files
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/private_files.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_private_files)
+set_tests_properties(station_app_private_files PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
+
 # A data folder the user cannot write: the app opens on what it holds and tells the user that
-# changes are not saved, and a second copy on it is refused, with or without its lock file.
+# changes are not saved, and a second copy on it is refused, with or without its lock file; on
+# a fresh one with no usable home, an article's body shows.
 add_test(NAME station_app_read_only_data
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/read_only_data.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_read_only_data)

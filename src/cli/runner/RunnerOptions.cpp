@@ -179,7 +179,7 @@ platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string
             if (!parseHostility(*text, options.hostility))
                 return refuse(
                     "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
-                    "and endless, bomb, trickle, portal, redirect-loop, broken-chunks or status500");
+                    "and endless, bomb, trickle, portal, redirect-loop, redirect-file, broken-chunks or status500");
         } else if (arg == "--request-log") {
             options.requestLog = *text;
         } else if (arg == "--walk") {

@@ -64,6 +64,18 @@ std::size_t tileNameMatchAt(std::string_view text, std::size_t at) {
     return at;
 }
 
+// A folder in its own right, no symbolic link to one: what the cache deletes lies in its
+// folders, and a link there (a user's, or one planted) leads out of them.
+bool isFolderInPlace(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool isRegularFileInPlace(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
 /// The tile cache as the loader chain's store. Keys are "<layer>/<tile file name>"; anything
 /// else is not a tile of this cache and is neither read nor written.
 class TileStore : public platform::net::ResourceStore {
@@ -268,7 +280,10 @@ void KZJCache::removeAllDirs() {
 void KZJCache::removeAllTiles() {
     std::lock_guard lock(folderMutex_);
     std::error_code error;
+    if (!isFolderInPlace(tilesRoot_)) return;
     for (const auto& layer : fs::directory_iterator(tilesRoot_, error)) {
+        // Removing below a linked layer folder would remove the files of the folder it names.
+        if (!isFolderInPlace(layer.path())) continue;
         std::error_code inner;
         for (const auto& tile : fs::directory_iterator(layer.path(), inner)) {
             std::error_code ignored;
@@ -349,12 +364,14 @@ bool KZJCache::sweep(const std::vector<std::string>& names, const std::vector<st
     for (std::size_t i = 0; i < names.size(); ++i) {
         createFolderForLayer(names[i]);
         auto folder = layerPath(names[i]);
-        if (!folder) continue;
+        // The walk starts in a folder of the cache and, as it descends, follows no link.
+        if (!folder || !isFolderInPlace(tilesRoot_) || !isFolderInPlace(*folder)) continue;
         std::error_code error;
         for (auto it = fs::recursive_directory_iterator(*folder, error);
              !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
             const fs::path& entry = it->path();
-            if (entry.extension() != ".png") continue;
+            std::error_code typeError;
+            if (entry.extension() != ".png" || !fs::is_regular_file(it->symlink_status(typeError))) continue;
             std::string fileName = entry.filename().string();
             auto version = getTimeByFileName(fileName);
             if (version && compareVersions(versions[i], *version) > 0) {
@@ -366,9 +383,26 @@ bool KZJCache::sweep(const std::vector<std::string>& names, const std::vector<st
     return true;
 }
 
+bool KZJCache::isTileFileInPlace(const fs::path& path) const {
+    if (!isRegularFileInPlace(path)) return false;
+    const auto below = path.parent_path().lexically_relative(tilesRoot_);
+    if (below.empty() || *below.begin() == "..") return false;
+    auto folder = tilesRoot_;
+    if (!isFolderInPlace(folder)) return false;
+    for (const auto& part : below) {
+        if (part == ".") continue;
+        folder /= part;
+        if (!isFolderInPlace(folder)) return false;
+    }
+    return true;
+}
+
 void KZJCache::clearExpiredTiles() {
     std::lock_guard lock(expiredMutex_);
     for (const fs::path& path : expiredTiles_) {
+        // Checked again as it is deleted: a folder on its way may have been replaced by a link
+        // since the sweep.
+        if (!isTileFileInPlace(path)) continue;
         std::error_code ignored;
         fs::remove(path, ignored);
     }

@@ -145,11 +145,16 @@ public:
     static int compareVersions(std::string_view a, std::string_view b);
 
     /// One sweep run now on the calling thread; false when another sweep holds the lock or
-    /// the lists differ in length.
+    /// the lists differ in length. It marks only regular files in the layer's folder and the
+    /// folders below it, and follows no symbolic link: a linked layer folder is not walked.
     bool sweep(const std::vector<std::string>& names, const std::vector<std::string>& versions);
+    /// Deletes the marked tiles that are still regular files of the cache's own folders.
     void clearExpiredTiles();
 
 private:
+    /// A regular file below the tiles root with no symbolic link on its way.
+    bool isTileFileInPlace(const std::filesystem::path& path) const;
+
     std::optional<std::filesystem::path> tilePath(std::string_view name, const KZJTilePosition& position,
                                                   const std::optional<std::string>& version) const;
     std::optional<std::filesystem::path> layerPath(std::string_view name) const;

@@ -168,6 +168,44 @@ TEST_F(KZJCacheTest, SweepDeletesTilesOlderThanTheLoopComparingNumbers) {
     EXPECT_FALSE(cache_->sweep({"radar"}, {"1", "2"}));
 }
 
+// The sweep, the clearing and the room made for a save delete only regular files of the
+// cache's own folders: a layer folder that is a symbolic link to a folder outside, and links
+// within a layer folder, are followed by none of them. With "0039" linked to an outside
+// folder, the sweep deleted a tile-named file there.
+TEST_F(KZJCacheTest, NoDeletionFollowsALinkOutOfTheCache) {
+    const auto outside = dir_ / "outside";
+    const std::vector<fs::path> outsideFiles = {outside / "Z5-X10-Y12-V1.png", outside / "deeper/Z5-X10-Y12-V2.png",
+                                                dir_ / "lone-Z5-X10-Y12-V3.png"};
+    for (const auto& file : outsideFiles) touch(file);
+    fs::create_directories(dir_ / "cachedTiles/radar");
+    fs::create_directory_symlink(outside, dir_ / "cachedTiles/0039");
+    fs::create_directory_symlink(outside / "deeper", dir_ / "cachedTiles/radar/Z5-X10-Y12-V4.png");
+    fs::create_symlink(outsideFiles[2], dir_ / "cachedTiles/radar/Z5-X10-Y12-V5.png");
+    touch(dir_ / "cachedTiles/radar/Z5-X10-Y12-V6.png");
+
+    cache_->sanityForLayers({"0039", "radar"}, {"300", "300"});
+    cache_->waitUntilSweepsFinished();
+    cache_->clearExpiredTiles();
+    for (const auto& file : outsideFiles) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "cachedTiles/radar/Z5-X10-Y12-V4.png"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "cachedTiles/radar/Z5-X10-Y12-V5.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "cachedTiles/radar/Z5-X10-Y12-V6.png")) << "the cache's own old tile goes";
+
+    // A tile marked, then its folder replaced by a link to a folder holding a file of its name.
+    touch(dir_ / "cachedTiles/sat/Z1-X1-Y1-V9.png");
+    cache_->sweep({"sat"}, {"10"});
+    ASSERT_EQ(cache_->expiredTiles().size(), 1u);
+    fs::remove_all(dir_ / "cachedTiles/sat");
+    touch(outside / "Z1-X1-Y1-V9.png");
+    fs::create_directory_symlink(outside, dir_ / "cachedTiles/sat");
+    cache_->clearExpiredTiles();
+    EXPECT_TRUE(fs::is_regular_file(outside / "Z1-X1-Y1-V9.png"));
+
+    cache_->removeAllTiles();
+    for (const auto& file : outsideFiles) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(outside / "Z1-X1-Y1-V9.png"));
+}
+
 TEST_F(KZJCacheTest, VersionOrderAndFileNames) {
     EXPECT_LT(KZJCache::compareVersions("9", "10"), 0);
     EXPECT_LT(KZJCache::compareVersions("0009", "10"), 0);

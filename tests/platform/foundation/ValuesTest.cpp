@@ -140,6 +140,39 @@ TEST(JsonTest, DocumentsReadAsTheLibraryReadsThem) {
     }
 }
 
+// The library reads a NUL byte as the document's end, so "{}" and anything after a NUL read
+// as "{}": a push payload with garbage behind a NUL was taken. No JSON text holds one.
+TEST(JsonTest, ANulByteAnywhereIsMalformed) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"{}\0garbage"s, "{\"data\": {}}\0\xff\xfe{"s, "\0"s, "[1, 2]\0"s, "\"a\0b\""s}) {
+        for (const auto& read : {json::parse(text), json::parseBounded(text, 10), json::parseCounted(text, 10)}) {
+            ASSERT_FALSE(read) << text.size();
+            EXPECT_EQ(read.error().domain, json::kErrorDomain);
+            EXPECT_EQ(read.error().code, json::kErrorNulByte);
+            EXPECT_TRUE(read.error().userInfo.contains("byte"));
+        }
+    }
+}
+
+// A document's values are counted in all, at every depth, members' values among them.
+TEST(JsonTest, ADocumentOfTooManyValuesIsRefusedWhole) {
+    struct Case {
+        const char* document;
+        std::size_t values;
+    } cases[] = {
+        {"1", 1}, {"[]", 1}, {"[[], {}, 1]", 4}, {R"({"a": [1, 2], "b": {"c": null}})", 6}, {R"(["[1,2,3]"])", 2},
+    };
+    LogCapture logs;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(json::parseCounted(c.document, c.values)) << c.document;
+        const auto refused = json::parseCounted(c.document, c.values - 1);
+        ASSERT_FALSE(refused) << c.document;
+        EXPECT_EQ(refused.error().code, json::kErrorTooManyValues) << c.document;
+    }
+    ASSERT_FALSE(logs.lines().empty());
+    EXPECT_NE(logs.lines().front().find("values"), std::string::npos);
+}
+
 TEST(JsonTest, DocumentsNestedTooDeeplyAreRefusedWhole) {
     auto nested = [](std::size_t depth, const char* open, const char* close) {
         std::string text;

@@ -384,11 +384,13 @@ TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
     }
 }
 
-// A service that answers, but with redirects that never end or with chunks whose framing breaks,
-// was reached: the feed says that its reply could not be read, not to check the connection.
+// A service that answers, but with redirects that never end, a redirect to a "file://" address
+// or chunks whose framing breaks, was reached: the feed says that its reply could not be read,
+// not to check the connection.
 TEST_F(NewsFeedTest, AFeedWhoseServiceSendsABrokenReplySaysItCouldNotBeRead) {
     feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
-    for (auto reply : {demo::HostileReply::RedirectLoop, demo::HostileReply::BrokenChunks}) {
+    for (auto reply :
+         {demo::HostileReply::RedirectLoop, demo::HostileReply::RedirectToFile, demo::HostileReply::BrokenChunks}) {
         {
             std::lock_guard lock(mutex_);
             hostile_[kSub + "102/0"] = reply;
