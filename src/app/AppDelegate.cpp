@@ -24,6 +24,7 @@
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/map/BaseMap.hpp"
 #include "platform/net/HttpClient.hpp"
@@ -393,10 +394,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(platform::ui::AlertView& alertVi
 // Push.
 
 std::string AppDelegate::deviceTokenText(const std::string& tokenBytes) {
-    std::string text = platform::push::DeviceToken::printedForm(tokenBytes);
-    const auto first = text.find_first_not_of("<>");
-    const auto last = text.find_last_not_of("<>");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string text(platform::trimmed(platform::push::DeviceToken::printedForm(tokenBytes), "<>"));
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     return text;
 }

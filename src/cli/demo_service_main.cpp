@@ -14,6 +14,7 @@
 #include "cli/demo/DemoTileService.hpp"
 #include "cli/demo/DemoTrafficService.hpp"
 #include "cli/demo/DemoWeatherDataService.hpp"
+#include "cli/demo/DemoWeatherReplyService.hpp"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     demo::DemoPushAlertService::install(service);
     demo::DemoFeedbackService::install(service);
     demo::DemoTrafficService::install(service);
+    // The news service's weather for any coordinate, moved to today, as the runner's demo gives it.
+    demo::DemoWeatherReplyService::install(service);
     if (!service.start(port)) {
         std::fprintf(stderr, "demo-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

@@ -1,3 +1,12 @@
+# The runner tests (station_app_*): each one's work folder, where it writes all it makes, is a
+# folder of the build named on its command line. With the environment variable
+# STATION_TEST_WORK_ROOT set (an absolute path) to a folder when the tests run, every one makes
+# and uses the folder of that name under it instead, so that several runs of the tests at once
+# (scripts/clock-runs' instants) keep apart; unset, they use the build's. Each kind of test
+# script takes it from one helper: the CMake checks run through cli/station_app/work_root.cmake
+# (CHECK names the check, WORK the build's folder), the Python scripts call work_folder of
+# work_root.py, the shell scripts source work_root.sh.
+
 # station_app_script_test(NAME SCRIPT CHECK TIMEOUT): runs the app on SCRIPT and checks what it
 # left with cli/station_app/CHECK.cmake, in a work folder named after the test.
 function(station_app_script_test name script check timeout)
@@ -6,7 +15,8 @@ function(station_app_script_test name script check timeout)
       -DAPP=$<TARGET_FILE:station-app>
       -DSCRIPT=${script}
       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}
-      -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/${check}.cmake)
+      -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/${check}.cmake
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout})
 endfunction()
 
@@ -16,7 +26,8 @@ add_test(NAME station_app_demo_tour
     -DAPP=$<TARGET_FILE:station-app>
     -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/tour.txt
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_tour
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/check.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_demo_tour PROPERTIES TIMEOUT 120)
 
 # A first launch from an empty data directory reaches the front page through the tutorial.
@@ -25,17 +36,20 @@ add_test(NAME station_app_first_launch
     -DAPP=$<TARGET_FILE:station-app>
     -DSCRIPTS=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_first_launch
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/first_launch.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_first_launch PROPERTIES TIMEOUT 180)
 
 # A window run without a display fails and says so, rather than going on with a window that
 # no one can see.
 add_test(NAME station_app_window_without_display
-  COMMAND ${CMAKE_COMMAND} -E env --unset=SDL_VIDEODRIVER --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
-    DISPLAY=:65000 $<TARGET_FILE:station-app> --window --script /dev/null
-    --data-dir ${CMAKE_CURRENT_BINARY_DIR}/station_app_window_without_display)
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_window_without_display
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/window_without_display.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_window_without_display PROPERTIES TIMEOUT 120
-  PASS_REGULAR_EXPRESSION "station-app: No display to open a window on" ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
+  ENVIRONMENT "${STATION_NO_LEAK_CHECK}")
 
 # The app in a desktop window under a private Xvfb, clicked and closed with xdotool.
 add_test(NAME station_app_window
@@ -65,7 +79,8 @@ add_test(NAME station_app_features_radar_sites
     -DSCRIPT=${CMAKE_SOURCE_DIR}/demo/scripts/features.txt
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_features
     -DSITE_X=470 -DSITE_Y=533 -DSITE_INNER=40 -DSITE_OUTER=120 -DMIN_DRAWN=0.02 -DMIN_TURNED=0.002
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/features.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/features.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_features_radar_sites PROPERTIES TIMEOUT 240)
 
 # In a window run the browser requests reach xdg-open (a fake one on the PATH); headless
@@ -100,10 +115,14 @@ add_test(NAME station_app_unreachable_weather
     $<TARGET_FILE:demo-service> ${CMAKE_CURRENT_BINARY_DIR}/station_app_unreachable_weather)
 set_tests_properties(station_app_unreachable_weather PROPERTIES TIMEOUT 360)
 
-# The weather screen's first day tile names the town's today, whatever the recorded reply called
-# it: at an instant whose day in UTC and in the device's zone is the next, and at a local time of
-# a night the clocks change.
-station_app_script_test(station_app_weather_days ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_days.txt weather_days 180)
+# The weather screen's present and first day tile read the place's own clock and today (the
+# town's, America/Chicago, and Honolulu's), with the device in the town's zone, New York,
+# Kolkata or Auckland: in winter and summer, just after the town's midnight and on the nights
+# its clocks change, checked against Python's zoneinfo (the demo's days all began at 05:00 UTC).
+add_test(NAME station_app_weather_clock
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/weather_clock.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_weather_clock)
+set_tests_properties(station_app_weather_clock PROPERTIES TIMEOUT 900)
 
 # Back, a second choice or a menu choice at any moment of a presentation or a dismissal (the
 # linked page, the video screens) leaves a screen on the window.
@@ -114,12 +133,14 @@ station_app_script_test(station_app_back_at_any_moment ${CMAKE_CURRENT_SOURCE_DI
 station_app_script_test(station_app_social_link_error ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/social_link_error.txt social_link_error 180)
 
 # A storm cell's details callout keeps every label within what shows it: the header's time
-# and motion within the header, each value within its page (they reached into the next page).
+# and motion within the header, each value within its page (they reached into the next page);
+# on the first page no gauge's text meets its help button, end labels, bar or marker, and each
+# value reads on the page in the screenshot (dark blue on dark grey), by day and at night.
 add_test(NAME station_app_storm_cell_details
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/storm_cell_details.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/storm_cell_details.txt
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_storm_cell_details)
-set_tests_properties(station_app_storm_cell_details PROPERTIES TIMEOUT 300)
+set_tests_properties(station_app_storm_cell_details PROPERTIES TIMEOUT 600)
 
 # A mail link in a team member's biography, tapped, composes the message it asks for (the tap
 # did nothing).
@@ -252,8 +273,28 @@ add_test(NAME station_app_home_unusable
     ${CMAKE_CURRENT_BINARY_DIR}/station_app_home_unusable)
 set_tests_properties(station_app_home_unusable PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 
+# A news service that redirects its pages of articles to a "file://" address: the front page
+# says the service's reply cannot be read, not to check the connection.
+add_test(NAME station_app_news_redirect_to_file
+  COMMAND ${CMAKE_COMMAND}
+    -DAPP=$<TARGET_FILE:station-app>
+    -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/news_unreadable.txt
+    -DREPLY=redirect-file
+    -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_news_redirect_to_file
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/hostile_news.cmake)
+set_tests_properties(station_app_news_redirect_to_file PROPERTIES TIMEOUT 300)
+
+# The app's files in a data folder anyone may read, under umask 000 and 022: each is its owner's
+# only; a folder in the push token's place is moved aside and the token made and kept; the tile
+# cache's sweep deletes nothing through a tile folder linked to a folder outside.
+add_test(NAME station_app_private_files
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/private_files.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_private_files)
+set_tests_properties(station_app_private_files PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77)
+
 # A data folder the user cannot write: the app opens on what it holds and tells the user that
-# changes are not saved, and a second copy on it is refused, with or without its lock file.
+# changes are not saved, and a second copy on it is refused, with or without its lock file; on
+# a fresh one with no usable home, an article's body shows.
 add_test(NAME station_app_read_only_data
   COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/read_only_data.py
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_read_only_data)
@@ -291,3 +332,13 @@ set_tests_properties(station_app_feed_stays_at_top PROPERTIES TIMEOUT 900 SKIP_R
 # A push's "View" while the live stream, a full-screen clip or the playlist's tutorial is up
 # shows the article or the weather screen it names (they opened under what was presented).
 station_app_script_test(station_app_push_view ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/push_view.txt push_view 240)
+
+# Failing services where a user sees them, counted at the demo services: the radar page's loop
+# for 40 s costs no more than twice the tile requests of a well service when the tiles fail
+# (500, a redirect loop, a captive portal's page), the traffic screen with its incidents on a
+# few incident requests when the traffic service answers with a portal's page, and a damaged
+# tile cache is fetched anew until the radar page is drawn whole.
+add_test(NAME station_app_failing_services
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/failing_services.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_failing_services)
+set_tests_properties(station_app_failing_services PROPERTIES TIMEOUT 1500)

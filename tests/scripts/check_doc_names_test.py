@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """scripts/check-doc-names on small planted trees: names the code has pass (identifiers,
-members, namespaces, literal keys, module files, selectors, call chains, tests), paths,
-commands and texts are not taken for names, a name only in a comment, a missing member and a
-missing name fail, the allow-list passes what it lists with a reason and refuses a line
-without one or a stale one, and the real checkout passes."""
+members, namespaces, literal keys, module files, selectors, call chains, tests), commands and
+texts are not taken for names, a name only in a comment, a missing member and a missing name
+fail; a member is checked against its own class (bases, nested types and enums, aliases and
+member function pointers counted; parameters, locals and another class's members not); paths
+must exist and a name put in a file must be in it; the allow-list passes what it lists with a
+reason and refuses a line without one or a stale one, and the real checkout passes."""
 
 import os
 import shutil
@@ -39,6 +41,36 @@ KZJFacade& KZJFacade::create(int) { static KZJFacade f; return f; }
 }  // namespace engine
 """,
     "src/app/FeedAssembly.cpp": "int assembleRows() { return 0; }\n",
+    "src/engine/Queues.hpp": """#pragma once
+#include <functional>
+namespace engine {
+class KZJFacade;
+/// A forward declaration above names KZJFacade in this file: its members are not here.
+class Base {
+public:
+    virtual void cancel();
+};
+class KZJDebouncer : public Base {
+public:
+    void debounceOperation(int operation);
+    enum Mode { kQuiet, kLoud };
+    enum class Speed { Slow, Fast };
+    struct Options {
+        int burst = 0;
+    };
+    using Callback = std::function<void(int queued)>;
+    int (*make)(int size) = nullptr;
+private:
+    void timeout() { int pending = 0; (void)pending; }
+    int count_ = 0;
+};
+class KZJStack {
+public:
+    void pushOperation(int operation);
+};
+using KZJQueueAlias = KZJDebouncer;
+}  // namespace engine
+""",
     "tests/app/FeedTest.cpp": "TEST(FeedAssemblyTest, KeepsTheOrder) {}\n",
 }
 
@@ -102,6 +134,33 @@ def main():
          "docs/arch/notes.md:2: `platform::ui::Colour`: Colour names nothing in the code",
          "docs/arch/notes.md:2: `refresh:withAnimation:`: no method refresh or refreshWithAnimation in the code",
          "docs/arch/notes.md:2: `FeedAssemblyTest.Drops`: Drops names nothing in the code"])
+    expect("members are checked against their own class",
+           {"docs/arch/queues.md": "`KZJDebouncer::debounceOperation`, `KZJDebouncer::cancel` (a base's),\n"
+                                   "`KZJDebouncer::kLoud`, `KZJDebouncer::Speed::Fast`, `KZJDebouncer::Options::burst`,\n"
+                                   "`KZJDebouncer::Callback`, `KZJDebouncer::make`, `KZJQueueAlias::timeout`,\n"
+                                   "`engine::KZJStack`.\n"
+                                   "`KZJDebouncer::pushOperation`, `KZJFacade::debounceOperation`, `KZJDebouncer::pending`,\n"
+                                   "`KZJDebouncer::queued`, `KZJDebouncer::Fast`, `engine::assembleRows`.\n"},
+           1,
+           ["docs/arch/queues.md:5: `KZJDebouncer::pushOperation`: KZJDebouncer has no pushOperation in the code",
+            "docs/arch/queues.md:5: `KZJFacade::debounceOperation`: KZJFacade has no debounceOperation in the code",
+            "docs/arch/queues.md:5: `KZJDebouncer::pending`: KZJDebouncer has no pending in the code",
+            "docs/arch/queues.md:6: `KZJDebouncer::queued`: KZJDebouncer has no queued in the code",
+            "docs/arch/queues.md:6: `KZJDebouncer::Fast`: KZJDebouncer has no Fast in the code",
+            "docs/arch/queues.md:6: `engine::assembleRows`: engine has no assembleRows in the code"],
+           absent=["queues.md:1:", "queues.md:2:", "queues.md:3:", "queues.md:4:"])
+    expect("paths and the places names are put in",
+           {"docs/arch/places.md": "`src/engine/Queues.hpp`, `engine/Queues`, `app/FeedAssembly.cpp`, `Caches/`,\n"
+                                   "`json_fwd.hpp`, `KZJStack` (`engine/Queues.hpp`), `assembleRows` in `src/app`.\n"
+                                   "`src/engine/Gone.hpp`, `engine/Missing`, `Missing.hpp`.\n"
+                                   "`KZJStack` (`app/FeedAssembly.cpp`), `assembleRows` in `src/engine`.\n"},
+           1,
+           ["docs/arch/places.md:3: `src/engine/Gone.hpp`: src/engine/Gone.hpp is no file or folder of the checkout",
+            "docs/arch/places.md:3: `engine/Missing`: engine/Missing is no file or folder of the checkout",
+            "docs/arch/places.md:3: `Missing.hpp`: Missing.hpp is no file or folder of the checkout",
+            "docs/arch/places.md:4: `KZJStack`: KZJStack is not in app/FeedAssembly.cpp",
+            "docs/arch/places.md:4: `assembleRows`: assembleRows is not in src/engine"],
+           absent=["places.md:1:", "places.md:2:"])
     expect("a listed name passes", {"README.md": "The `createFromXib` operation is not built.\n"}, 0, [],
            allowed="createFromXib  # not built: there are no interface files\n")
     expect("a listed name needs a reason", {"README.md": "The `createFromXib` operation is not built.\n"}, 1,

@@ -66,6 +66,11 @@ def main():
            "src/platform/ui/Layer.cpp:2: platform/ui may not include engine/services/settings/Legend.hpp")
     expect("folder without a row", dict(base, **{"platform/gl/Context.cpp": "\n"}), 1,
            "src/platform/gl/Context.cpp: its folder has no row")
+    expect("the map's columns: folder, what it holds, may include, page", base, 0, "",
+           TABLE.replace("| folder | may include |\n|---|---|", "| folder | what it holds | may include | page |\n|---|---|---|---|")
+           .replace("| `platform/foundation` | — |", "| `platform/foundation` | the run loop | — | [ui](arch/ui.md) |")
+           .replace("| `platform/ui` | `platform/foundation` |", "| `platform/ui` | views | `platform/foundation` | [ui](arch/ui.md) |")
+           .replace("| `engine/services` | `platform/ui` |", "| `engine/services` | services | `platform/ui` | [s](arch/s.md) |"))
     expect("cycle in the table", base, 1, "the layer table has a cycle",
            TABLE.replace("| `platform/foundation` | — |", "| `platform/foundation` | `engine/services` |"))
 

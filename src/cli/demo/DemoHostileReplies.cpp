@@ -121,6 +121,11 @@ void serveRedirectLoop(httplib::Response& response) {
     response.set_header("Location", "?again");
 }
 
+void serveRedirectToFile(httplib::Response& response) {
+    response.status = 302;
+    response.set_header("Location", "file:///etc/hostname");
+}
+
 void serveBrokenChunks(httplib::Response& response) {
     // The framing is written by hand: the library's chunked writer only writes sound chunks.
     response.set_header("Transfer-Encoding", "chunked");
@@ -132,6 +137,11 @@ void serveBrokenChunks(httplib::Response& response) {
     });
 }
 
+void serveStatus500(httplib::Response& response) {
+    response.status = 500;
+    response.set_content("Internal Server Error\n", "text/plain");
+}
+
 }  // namespace
 
 std::optional<HostileReply> hostileReplyNamed(std::string_view name) {
@@ -140,7 +150,9 @@ std::optional<HostileReply> hostileReplyNamed(std::string_view name) {
     if (name == "trickle") return HostileReply::Trickle;
     if (name == "portal") return HostileReply::Portal;
     if (name == "redirect-loop") return HostileReply::RedirectLoop;
+    if (name == "redirect-file") return HostileReply::RedirectToFile;
     if (name == "broken-chunks") return HostileReply::BrokenChunks;
+    if (name == "status500") return HostileReply::Status500;
     return std::nullopt;
 }
 
@@ -158,8 +170,12 @@ void serveHostileReply(httplib::Response& response, HostileReply reply, std::fun
             return servePortal(response);
         case HostileReply::RedirectLoop:
             return serveRedirectLoop(response);
+        case HostileReply::RedirectToFile:
+            return serveRedirectToFile(response);
         case HostileReply::BrokenChunks:
             return serveBrokenChunks(response);
+        case HostileReply::Status500:
+            return serveStatus500(response);
     }
 }
 

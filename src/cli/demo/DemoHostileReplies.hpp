@@ -26,11 +26,15 @@ enum class HostileReply {
     Portal,
     /// A redirect to the same address, for ever.
     RedirectLoop,
+    /// A redirect to a "file://" address, which the app never follows.
+    RedirectToFile,
     /// A 200 reply whose chunked body breaks its framing after the first piece.
     BrokenChunks,
+    /// A 500 status with a short text, as a failing server answers every request.
+    Status500,
 };
 
-/// "endless", "bomb", "trickle", "portal", "redirect-loop" or "broken-chunks".
+/// "endless", "bomb", "trickle", "portal", "redirect-loop", "redirect-file", "broken-chunks" or "status500".
 std::optional<HostileReply> hostileReplyNamed(std::string_view name);
 
 /// Which of the demo's services misbehave, and how (none by default).

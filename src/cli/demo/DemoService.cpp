@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -229,6 +231,18 @@ platform::Date DemoService::now() const {
 
 std::string DemoService::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+bool DemoService::setRequestLog(const std::filesystem::path& path) {
+    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
+    if (!*file) return false;
+    auto mutex = std::make_shared<std::mutex>();
+    // Written as each request is answered, so a run cut short leaves the lines of its requests.
+    server_->set_logger([file, mutex](const httplib::Request& request, const httplib::Response& response) {
+        std::lock_guard lock(*mutex);
+        *file << request.method << ' ' << request.target << ' ' << response.status << '\n' << std::flush;
+    });
+    return true;
 }
 
 void DemoService::serveHostile(httplib::Response& response, HostileReply reply) const {

@@ -65,6 +65,10 @@ public:
     const DemoHostility& hostility() const { return hostility_; }
     /// Makes `response` the hostile reply, ended when the service stops.
     void serveHostile(httplib::Response& response, HostileReply reply) const;
+    /// Appends a line for every request answered, "METHOD TARGET STATUS" (the target: the path
+    /// and its query), to the file at `path`, so a run can count what the app asked of the services;
+    /// false when the file cannot be opened. Set before `start`.
+    bool setRequestLog(const std::filesystem::path& path);
 
     /// The file a request path maps to inside the root, if any.
     std::optional<std::filesystem::path> resolve(const std::string& requestPath) const;

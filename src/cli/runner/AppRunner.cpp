@@ -305,6 +305,10 @@ bool AppRun::startDemoStation() {
     // station whose weather, frames and documents belong to the same day and hour.
     demoService_->setClock(platform::RunLoop::main().clock());
     demoService_->setHostility(options_.hostility);
+    if (options_.requestLog && !demoService_->setRequestLog(*options_.requestLog)) {
+        streams_.err << "station-app: cannot write the request log " << options_.requestLog->string() << '\n';
+        return false;
+    }
     demo::DemoTileService::installWithFeatureDelay(*demoService_, options_.featureDelay);
     demo::DemoWeatherDataService::install(*demoService_);
     demo::DemoPushAlertService::install(*demoService_);

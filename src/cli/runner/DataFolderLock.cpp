@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/foundation/PrivateFile.hpp"
+
 namespace runner {
 
 namespace {
@@ -51,7 +53,7 @@ struct LockTarget {
 // respects that lock too (`folderHeldElsewhere`).
 platform::Result<LockTarget> openLockFile(const std::filesystem::path& folder, const std::filesystem::path& lockFile) {
     bool folderItself = false;
-    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | kOpenFlags, 0600);
+    int fd = platform::openPrivateFile(lockFile, O_RDWR | O_CREAT);
     const bool writable = fd >= 0;
     if (fd < 0 && cannotWrite(errno)) {
         fd = ::open(lockFile.c_str(), O_RDONLY | kOpenFlags);

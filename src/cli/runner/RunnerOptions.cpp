@@ -113,6 +113,7 @@ std::string runnerUsage() {
     return "usage: station-app [--base-url URL] [--station CALL] [--data-dir DIR] [--screen WxH@S]\n"
            "                   [--script FILE|-] [--launch-push FILE] [--set KEY=JSON]... [--window]\n"
            "                   [--feature-delay SECONDS|never] [--hostile SERVICE=REPLY]...\n"
+           "                   [--request-log FILE]\n"
            "                   [--walk SEED [--walk-steps N] [--walk-seconds S] [--walk-replay FILE]]\n"
            "                   [--known-fault REGEX]... [--now INSTANT] [--zone ZONE]\n";
 }
@@ -185,7 +186,7 @@ std::optional<platform::Error> applyHostility(const std::string& value, Reading&
     if (parseHostility(value, reading.options.hostility)) return std::nullopt;
     return refusal(
         "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
-        "and endless, bomb, trickle, portal, redirect-loop or broken-chunks");
+        "and endless, bomb, trickle, portal, redirect-loop, redirect-file, broken-chunks or status500");
 }
 
 // The whole text as a number of type T; none when anything else is in it.
@@ -245,6 +246,7 @@ const std::pair<std::string_view, ApplyValue> kValueOptions[] = {
     {"--set", applySetting},
     {"--feature-delay", applyFeatureDelay},
     {"--hostile", applyHostility},
+    {"--request-log", keep<&RunnerOptions::requestLog>},
     {"--walk", applyWalkSeed},
     {"--walk-steps", applyWalkSteps},
     {"--walk-seconds", applyWalkSeconds},

@@ -31,6 +31,8 @@ struct RunnerOptions {
     std::chrono::milliseconds featureDelay{0};
     /// In-process demo services that misbehave (--hostile SERVICE=REPLY, repeatable).
     demo::DemoHostility hostility;
+    /// --request-log FILE: a line for every request the in-process demo services answer.
+    std::optional<std::filesystem::path> requestLog;
     /// --walk SEED: the whole-app walker drives the app instead of a script.
     std::optional<std::uint64_t> walkSeed;
     int walkSteps = 1000;                   // --walk-steps N
@@ -54,8 +56,8 @@ inline constexpr const char* kStartInstantVariable = "STATION_NOW";
 /// may be left out. None when malformed or not a date of the calendar.
 std::optional<platform::Date> parseInstant(const std::string& text, const platform::TimeZone& zone);
 
-/// "SERVICE=REPLY" (SERVICE tiles, features, capabilities, traffic or news; REPLY endless,
-/// bomb or trickle) applied to `hostility`; false when malformed.
+/// "SERVICE=REPLY" (SERVICE tiles, features, capabilities, traffic or news; REPLY as
+/// `demo::hostileReplyNamed` names them) applied to `hostility`; false when malformed.
 bool parseHostility(const std::string& text, demo::DemoHostility& hostility);
 
 /// "SECONDS" (a number of seconds, 0 or more) or "never"; none when malformed.

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <limits>
 #include <thread>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "engine/connectivity/TileImageCheck.hpp"
 #include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
@@ -59,6 +62,18 @@ std::size_t tileNameMatchAt(std::string_view text, std::size_t at) {
         if (at == digits) return 0;
     }
     return at;
+}
+
+// A folder in its own right, no symbolic link to one: what the cache deletes lies in its
+// folders, and a link there (a user's, or one planted) leads out of them.
+bool isFolderInPlace(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool isRegularFileInPlace(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
 /// The tile cache as the loader chain's store. Keys are "<layer>/<tile file name>"; anything
@@ -192,18 +207,37 @@ std::optional<fs::path> KZJCache::dataFilePath(std::string_view fileName) const 
 
 bool KZJCache::isTileWithName(std::string_view name, const KZJTilePosition& position,
                               const std::optional<std::string>& version) const {
-    auto path = tilePath(name, position, version);
-    std::error_code error;
-    return path && fs::is_regular_file(*path, error);
+    return tileWithName(name, position, version).has_value();
 }
+
+namespace {
+
+// Which file a name stands for now: a tile written meanwhile is renamed into place, a new file.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return std::make_pair(status.st_dev, status.st_ino);
+}
+
+}  // namespace
 
 std::optional<std::string> KZJCache::tileWithName(std::string_view name, const KZJTilePosition& position,
                                                   const std::optional<std::string>& version) const {
     auto path = tilePath(name, position, version);
     if (!path) return std::nullopt;
-    auto bytes = readKeptFile(*path, kMaxTileFileBytes);
-    if (!bytes || !isWellFormedTileImage(*bytes)) return std::nullopt;
-    return bytes;
+    const auto identity = fileIdentity(*path);
+    if (!identity) return std::nullopt;
+    auto bytes = platform::readRegularFile(*path, kMaxTileFileBytes);
+    if (bytes && isWellFormedTileImage(*bytes)) return std::move(*bytes);
+    // Whatever stands in a tile's place and cannot be read as one (damaged, cut short, empty, too
+    // large, not a file) is removed, so the tile counts as missing and is fetched again: counted
+    // as kept, its frame stayed blank for as long as it was in the loop. A tile written in its
+    // place meanwhile is another file and stays.
+    if (fileIdentity(*path) == identity) {
+        std::error_code ignored;
+        fs::remove(*path, ignored);
+    }
+    return std::nullopt;
 }
 
 bool KZJCache::setTileWithName(std::string_view name, const KZJTilePosition& position,
@@ -246,7 +280,10 @@ void KZJCache::removeAllDirs() {
 void KZJCache::removeAllTiles() {
     std::lock_guard lock(folderMutex_);
     std::error_code error;
+    if (!isFolderInPlace(tilesRoot_)) return;
     for (const auto& layer : fs::directory_iterator(tilesRoot_, error)) {
+        // Removing below a linked layer folder would remove the files of the folder it names.
+        if (!isFolderInPlace(layer.path())) continue;
         std::error_code inner;
         for (const auto& tile : fs::directory_iterator(layer.path(), inner)) {
             std::error_code ignored;
@@ -327,12 +364,14 @@ bool KZJCache::sweep(const std::vector<std::string>& names, const std::vector<st
     for (std::size_t i = 0; i < names.size(); ++i) {
         createFolderForLayer(names[i]);
         auto folder = layerPath(names[i]);
-        if (!folder) continue;
+        // The walk starts in a folder of the cache and, as it descends, follows no link.
+        if (!folder || !isFolderInPlace(tilesRoot_) || !isFolderInPlace(*folder)) continue;
         std::error_code error;
         for (auto it = fs::recursive_directory_iterator(*folder, error);
              !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
             const fs::path& entry = it->path();
-            if (entry.extension() != ".png") continue;
+            std::error_code typeError;
+            if (entry.extension() != ".png" || !fs::is_regular_file(it->symlink_status(typeError))) continue;
             std::string fileName = entry.filename().string();
             auto version = getTimeByFileName(fileName);
             if (version && compareVersions(versions[i], *version) > 0) {
@@ -344,9 +383,26 @@ bool KZJCache::sweep(const std::vector<std::string>& names, const std::vector<st
     return true;
 }
 
+bool KZJCache::isTileFileInPlace(const fs::path& path) const {
+    if (!isRegularFileInPlace(path)) return false;
+    const auto below = path.parent_path().lexically_relative(tilesRoot_);
+    if (below.empty() || *below.begin() == "..") return false;
+    auto folder = tilesRoot_;
+    if (!isFolderInPlace(folder)) return false;
+    for (const auto& part : below) {
+        if (part == ".") continue;
+        folder /= part;
+        if (!isFolderInPlace(folder)) return false;
+    }
+    return true;
+}
+
 void KZJCache::clearExpiredTiles() {
     std::lock_guard lock(expiredMutex_);
     for (const fs::path& path : expiredTiles_) {
+        // Checked again as it is deleted: a folder on its way may have been replaced by a link
+        // since the sweep.
+        if (!isTileFileInPlace(path)) continue;
         std::error_code ignored;
         fs::remove(path, ignored);
     }

@@ -58,12 +58,14 @@ public:
     const std::filesystem::path& cachePath() const { return tilesRoot_; }
     const std::filesystem::path& cacheDataPath() const { return dataRoot_; }
 
-    /// Whether a regular file holds the tile (anything else in its place is no tile).
+    /// Whether the tile is kept: read as `tileWithName` reads it, so a tile that cannot be read
+    /// counts as missing (and is fetched again), as it would draw nothing.
     bool isTileWithName(std::string_view name, const KZJTilePosition& position,
                         const std::optional<std::string>& version) const;
     /// The stored image bytes, or nothing when missing or not a complete image: anything but
     /// a regular file of at most `kMaxTileFileBytes` in the tile's place is a miss, read
-    /// without waiting and without reading past that bound.
+    /// without waiting and without reading past that bound. What stands in a tile's place and
+    /// cannot be read as one (damaged, cut short, empty, too large, not a file) is removed.
     std::optional<std::string> tileWithName(std::string_view name, const KZJTilePosition& position,
                                             const std::optional<std::string>& version) const;
     /// The stored tile decoded; none when missing or not a complete image.
@@ -143,11 +145,16 @@ public:
     static int compareVersions(std::string_view a, std::string_view b);
 
     /// One sweep run now on the calling thread; false when another sweep holds the lock or
-    /// the lists differ in length.
+    /// the lists differ in length. It marks only regular files in the layer's folder and the
+    /// folders below it, and follows no symbolic link: a linked layer folder is not walked.
     bool sweep(const std::vector<std::string>& names, const std::vector<std::string>& versions);
+    /// Deletes the marked tiles that are still regular files of the cache's own folders.
     void clearExpiredTiles();
 
 private:
+    /// A regular file below the tiles root with no symbolic link on its way.
+    bool isTileFileInPlace(const std::filesystem::path& path) const;
+
     std::optional<std::filesystem::path> tilePath(std::string_view name, const KZJTilePosition& position,
                                                   const std::optional<std::string>& version) const;
     std::optional<std::filesystem::path> layerPath(std::string_view name) const;

@@ -66,9 +66,15 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
     return false;
 }
 
-bool isTextSection(std::string_view name) {
-    return isOneOf(name, {"PrecipitationText", "DayOfTheWeekText", "DayOfTheWeekText10Days",
-                          "DayOfTheWeekText10DayDetailView", "CurrentConditionTitle"});
+// A font element's font and text colour; a stroke element's width and colour.
+void readFontAndColor(const XmlAttributes& attributes, SkinFont& font, SkinColor& colour) {
+    font = KZJBaseSkinManager::font(attributes);
+    colour = KZJBaseSkinManager::color(attributes);
+}
+
+void readStroke(const XmlAttributes& attributes, float& width, SkinColor& colour) {
+    width = floatValue(attributes, "size");
+    colour = KZJBaseSkinManager::color(attributes);
 }
 
 }  // namespace
@@ -213,37 +219,12 @@ void KZJSkinManager::updateTempLimit(KZJSkinTempLimit& limit, std::string_view n
 void KZJSkinManager::applyToSection(std::string_view name, const XmlAttributes& attributes,
                                     const ElementValues& values) {
     const std::string_view section = currentSection_;
-    auto fontAndColor = [&](SkinFont& font, SkinColor& colour) {
-        font = KZJBaseSkinManager::font(attributes);
-        colour = color(attributes);
-    };
-    auto stroke = [&](float& width, SkinColor& colour) {
-        width = floatValue(attributes, "size");
-        colour = color(attributes);
-    };
-
     if (section == "Banner") {
-        if (name == "Size") banner_.size = size(attributes);
-        if (name == "Alignment") {
-            banner_.halign = horizontalAlignFromString(attributes.value("horizontal"));
-            banner_.valign = verticalAlignFromString(attributes.value("vertical"));
-        }
+        parseBannerExtents(name, attributes);
     } else if (section == "CurrentCondition") {
-        auto& record = currentCondition_;
-        if (name == "Size") record.size = size(attributes);
-        if (name == "BackgroundColor") record.bgColor = color(attributes);
-        if (name == "StrokeColor") stroke(record.strokeSize, record.strokeColor);
-        if (name == "CurrentTextFont") fontAndColor(record.currentFont, record.currentColor);
-        if (name == "LabelsTextFont") fontAndColor(record.labelsFont, record.labelsColor);
-        if (name == "ValuesTextFont") fontAndColor(record.valuesFont, record.valuesColor);
-        if (name == "AlternativeBG") record.altBG = color(attributes);
+        parseCurrentCondition(name, attributes);
     } else if (section == "WeatherPanel") {
-        auto& record = weatherPanel_;
-        if (name == "Size") record.size = size(attributes);
-        if (name == "BackgroundColor") record.bgColor = color(attributes);
-        if (name == "HighlightedBG") record.bgColorHighlighted = color(attributes);
-        if (name == "StrokeColor") stroke(record.strokeSize, record.strokeColor);
-        if (name == "HighlightedStrokeColor") stroke(record.strokeSizeHighlighted, record.strokeColorHighlighted);
+        parseWeatherPanel(name, attributes);
     } else if (section == "TempLimitMin") {
         updateTempLimit(minTemp_, name, values);
     } else if (section == "TempLimitMax") {
@@ -255,59 +236,118 @@ void KZJSkinManager::applyToSection(std::string_view name, const XmlAttributes& 
     } else if (section == "HourlyTempPanel") {
         updateTempLimit(hourlyForecastTemp_, name, values);
     } else if (section == "HourlyHeaderPanel") {
-        auto& record = hourlyForecastHeader_;
-        if (name == "Size") record.size = size(attributes);
-        if (name == "BackgroundColor") record.bgColor = color(attributes);
-        if (name == "StrokeColor") stroke(record.strokeSize, record.strokeColor);
-        if (name == "CurrentTextFont") fontAndColor(record.currentFont, record.currentColor);
-        if (name == "DateTextFont") fontAndColor(record.dateFont, record.dateColor);
+        parseHourlyHeader(name, attributes);
     } else if (section == "TenDayPanel") {
-        auto& record = tenDaysPanel_;
-        if (name == "Size") record.size = size(attributes);
-        if (name == "BackgroundColor") record.bgColor = color(attributes);
-        if (name == "AlternativeBG") record.altBG = color(attributes);
-        if (name == "StrokeColor") stroke(record.strokeSize, record.strokeColor);
-        if (name == "DayTextFont") fontAndColor(record.dayFont, record.dayColor);
-        if (name == "PopTextFont") fontAndColor(record.popFont, record.popColor);
+        parseTenDaysPanel(name, attributes);
     } else if (section == "Icons") {
         parseNodeIcons(name, attributes);
-    } else if (isTextSection(section) || section == "HourText") {
-        KZJSkinDayOfTheWeekText* record = &hourlyForecastContent_.dayOfWeek;
-        if (section == "PrecipitationText") record = &precipitationText_;
-        if (section == "DayOfTheWeekText") record = &dayOfWeek_;
-        if (section == "DayOfTheWeekText10Days") record = &dayOfWeek10Days_;
-        if (section == "DayOfTheWeekText10DayDetailView") record = &dayOfWeek10DaysDetailView_;
-        if (section == "CurrentConditionTitle") record = &currentConditionTitle_;
-        if (name == "StrokeColor") stroke(record->strokeSize, record->strokeColor);
-        if (name == "CurrentTextFont") fontAndColor(record->currentFont, record->currentColor);
+    } else if (section == "PrecipitationText") {
+        parseDayOfTheWeekText(precipitationText_, name, attributes);
+    } else if (section == "DayOfTheWeekText") {
+        parseDayOfTheWeekText(dayOfWeek_, name, attributes);
+    } else if (section == "DayOfTheWeekText10Days") {
+        parseDayOfTheWeekText(dayOfWeek10Days_, name, attributes);
+    } else if (section == "DayOfTheWeekText10DayDetailView") {
+        parseDayOfTheWeekText(dayOfWeek10DaysDetailView_, name, attributes);
+    } else if (section == "CurrentConditionTitle") {
+        parseDayOfTheWeekText(currentConditionTitle_, name, attributes);
+    } else if (section == "HourText") {
+        parseHourText(name, attributes);
     } else if (section == "HourlyContentPanel") {
-        auto& record = hourlyForecastContent_;
-        if (name == "Size") record.size = size(attributes);
-        if (name == "BackgroundColor") record.bgColor = color(attributes);
-        if (name == "StrokeColor") stroke(record.strokeSize, record.strokeColor);
-        if (name == "ConditionTextFont") fontAndColor(record.conditionFont, record.conditionColor);
-        if (name == "PrecipitationTextFont") fontAndColor(record.precipitationFont, record.precipitationColor);
-        if (name == "WindTextFont") fontAndColor(record.windFont, record.windColor);
-        if (name == "TempTextFont") fontAndColor(record.tempFont, record.tempColor);
+        parseHourlyContentPanel(name, attributes);
     } else if (section == "TenDayDetailView") {
-        auto& record = tenDayDetailView_;
-        if (name == "BackgroundColor") record.bgColor = color(attributes);
-        if (name == "AlternativeBG") record.altColor = color(attributes);
-        if (name == "OutlineColor") record.outlineColor = color(attributes);
-        if (name == "HeaderTopSeparator") record.headerTopSeparator = color(attributes);
-        if (name == "HeaderBottomSeparator") record.headerBottomSeparator = color(attributes);
-        if (name == "MiddleTopSeparator") record.middleTopSeparator = color(attributes);
-        if (name == "MiddleBottomSeparator") record.middleBottomSeparator = color(attributes);
-        if (name == "LabelsTextFont") fontAndColor(record.labelsFont, record.labelsColor);
-        if (name == "ValuesTextFont") fontAndColor(record.valuesFont, record.valuesColor);
-        if (name == "TenDayDateTextFont") fontAndColor(record.dateTextFont, record.dateTextColor);
-        if (name == "DetailLabelsTextFont") fontAndColor(record.detailLabelsFont, record.detailLabelsColor);
-        if (name == "DetailValuesTextFont") fontAndColor(record.detailValuesFont, record.detailValuesColor);
+        parseTenDayDetailView(name, attributes);
     } else if (section == "DefaultLocation") {
         if (name == "Location") defaultLocation_.zipCode = values.zipCode;
     } else if (section == "AdditionalLocations") {
         if (name == "Location" && values.zipCode) defaultLocation_.additionalLocations.push_back(*values.zipCode);
     }
+}
+
+void KZJSkinManager::parseBannerExtents(std::string_view name, const XmlAttributes& attributes) {
+    if (name == "Size") banner_.size = size(attributes);
+    if (name == "Alignment") {
+        banner_.halign = horizontalAlignFromString(attributes.value("horizontal"));
+        banner_.valign = verticalAlignFromString(attributes.value("vertical"));
+    }
+}
+
+void KZJSkinManager::parseCurrentCondition(std::string_view name, const XmlAttributes& attributes) {
+    auto& record = currentCondition_;
+    if (name == "Size") record.size = size(attributes);
+    if (name == "BackgroundColor") record.bgColor = color(attributes);
+    if (name == "StrokeColor") readStroke(attributes, record.strokeSize, record.strokeColor);
+    if (name == "CurrentTextFont") readFontAndColor(attributes, record.currentFont, record.currentColor);
+    if (name == "LabelsTextFont") readFontAndColor(attributes, record.labelsFont, record.labelsColor);
+    if (name == "ValuesTextFont") readFontAndColor(attributes, record.valuesFont, record.valuesColor);
+    if (name == "AlternativeBG") record.altBG = color(attributes);
+}
+
+void KZJSkinManager::parseWeatherPanel(std::string_view name, const XmlAttributes& attributes) {
+    auto& record = weatherPanel_;
+    if (name == "Size") record.size = size(attributes);
+    if (name == "BackgroundColor") record.bgColor = color(attributes);
+    if (name == "HighlightedBG") record.bgColorHighlighted = color(attributes);
+    if (name == "StrokeColor") readStroke(attributes, record.strokeSize, record.strokeColor);
+    if (name == "HighlightedStrokeColor")
+        readStroke(attributes, record.strokeSizeHighlighted, record.strokeColorHighlighted);
+}
+
+void KZJSkinManager::parseHourlyHeader(std::string_view name, const XmlAttributes& attributes) {
+    auto& record = hourlyForecastHeader_;
+    if (name == "Size") record.size = size(attributes);
+    if (name == "BackgroundColor") record.bgColor = color(attributes);
+    if (name == "StrokeColor") readStroke(attributes, record.strokeSize, record.strokeColor);
+    if (name == "CurrentTextFont") readFontAndColor(attributes, record.currentFont, record.currentColor);
+    if (name == "DateTextFont") readFontAndColor(attributes, record.dateFont, record.dateColor);
+}
+
+void KZJSkinManager::parseTenDaysPanel(std::string_view name, const XmlAttributes& attributes) {
+    auto& record = tenDaysPanel_;
+    if (name == "Size") record.size = size(attributes);
+    if (name == "BackgroundColor") record.bgColor = color(attributes);
+    if (name == "AlternativeBG") record.altBG = color(attributes);
+    if (name == "StrokeColor") readStroke(attributes, record.strokeSize, record.strokeColor);
+    if (name == "DayTextFont") readFontAndColor(attributes, record.dayFont, record.dayColor);
+    if (name == "PopTextFont") readFontAndColor(attributes, record.popFont, record.popColor);
+}
+
+void KZJSkinManager::parseDayOfTheWeekText(KZJSkinDayOfTheWeekText& record, std::string_view name,
+                                           const XmlAttributes& attributes) {
+    if (name == "StrokeColor") readStroke(attributes, record.strokeSize, record.strokeColor);
+    if (name == "CurrentTextFont") readFontAndColor(attributes, record.currentFont, record.currentColor);
+}
+
+void KZJSkinManager::parseHourText(std::string_view name, const XmlAttributes& attributes) {
+    parseDayOfTheWeekText(hourlyForecastContent_.dayOfWeek, name, attributes);
+}
+
+void KZJSkinManager::parseHourlyContentPanel(std::string_view name, const XmlAttributes& attributes) {
+    auto& record = hourlyForecastContent_;
+    if (name == "Size") record.size = size(attributes);
+    if (name == "BackgroundColor") record.bgColor = color(attributes);
+    if (name == "StrokeColor") readStroke(attributes, record.strokeSize, record.strokeColor);
+    if (name == "ConditionTextFont") readFontAndColor(attributes, record.conditionFont, record.conditionColor);
+    if (name == "PrecipitationTextFont")
+        readFontAndColor(attributes, record.precipitationFont, record.precipitationColor);
+    if (name == "WindTextFont") readFontAndColor(attributes, record.windFont, record.windColor);
+    if (name == "TempTextFont") readFontAndColor(attributes, record.tempFont, record.tempColor);
+}
+
+void KZJSkinManager::parseTenDayDetailView(std::string_view name, const XmlAttributes& attributes) {
+    auto& record = tenDayDetailView_;
+    if (name == "BackgroundColor") record.bgColor = color(attributes);
+    if (name == "AlternativeBG") record.altColor = color(attributes);
+    if (name == "OutlineColor") record.outlineColor = color(attributes);
+    if (name == "HeaderTopSeparator") record.headerTopSeparator = color(attributes);
+    if (name == "HeaderBottomSeparator") record.headerBottomSeparator = color(attributes);
+    if (name == "MiddleTopSeparator") record.middleTopSeparator = color(attributes);
+    if (name == "MiddleBottomSeparator") record.middleBottomSeparator = color(attributes);
+    if (name == "LabelsTextFont") readFontAndColor(attributes, record.labelsFont, record.labelsColor);
+    if (name == "ValuesTextFont") readFontAndColor(attributes, record.valuesFont, record.valuesColor);
+    if (name == "TenDayDateTextFont") readFontAndColor(attributes, record.dateTextFont, record.dateTextColor);
+    if (name == "DetailLabelsTextFont") readFontAndColor(attributes, record.detailLabelsFont, record.detailLabelsColor);
+    if (name == "DetailValuesTextFont") readFontAndColor(attributes, record.detailValuesFont, record.detailValuesColor);
 }
 
 void KZJSkinManager::parseNodeIcons(std::string_view name, const XmlAttributes& attributes) {

@@ -91,10 +91,21 @@ private:
                          const platform::xml::XmlAttributes& attributes) override;
     void rememberNodeName(std::string_view name, const platform::xml::XmlAttributes& attributes);
     ElementValues readElementValues(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    /// The section step: the current section's record takes what the element sets.
     void applyToSection(std::string_view name, const platform::xml::XmlAttributes& attributes,
                         const ElementValues& values);
+    void parseBannerExtents(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    void parseCurrentCondition(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    void parseWeatherPanel(std::string_view name, const platform::xml::XmlAttributes& attributes);
     static void updateTempLimit(KZJSkinTempLimit& limit, std::string_view name, const ElementValues& values);
+    void parseHourlyHeader(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    void parseTenDaysPanel(std::string_view name, const platform::xml::XmlAttributes& attributes);
     void parseNodeIcons(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    static void parseDayOfTheWeekText(KZJSkinDayOfTheWeekText& record, std::string_view name,
+                                      const platform::xml::XmlAttributes& attributes);
+    void parseHourText(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    void parseHourlyContentPanel(std::string_view name, const platform::xml::XmlAttributes& attributes);
+    void parseTenDayDetailView(std::string_view name, const platform::xml::XmlAttributes& attributes);
 
     const KZJSettings& station_;
     KZJSkinBannerExtents banner_;

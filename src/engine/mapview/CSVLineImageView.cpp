@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Bundle.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/Text.hpp"
 
 namespace engine {
 
@@ -32,9 +33,8 @@ std::vector<platform::ui::Color> CSVLineImageView::colorsFromCSV(const std::stri
     std::istringstream tokens(text);
     std::string token;
     while (tokens >> token) {
-        const auto first = token.find_first_not_of(',');
-        if (first == std::string::npos) continue;
-        token = token.substr(first, token.find_last_not_of(',') - first + 1);
+        token = std::string(platform::trimmed(token, ","));
+        if (token.empty()) continue;
         std::vector<double> numbers;
         bool valid = true;
         std::istringstream fields(token);

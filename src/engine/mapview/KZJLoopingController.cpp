@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/datasources/KZJTilvex30DataProvider.hpp"
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
 #include "engine/foundation/util/KZJConstants.hpp"
@@ -16,6 +17,9 @@
 #include "platform/ui/Screen.hpp"
 
 namespace engine {
+
+static_assert(KZJLoopingController::kLongestTileHold == KZJTilvex30DataProvider::kPollingInterval,
+              "a failed tile is asked for again at the latest when the service lists new frames");
 
 std::shared_ptr<KZJLoopingController> KZJLoopingController::create(std::shared_ptr<KZJMultiLayer> layer,
                                                                    const std::shared_ptr<KZJTilesOverlayView>& holder) {
@@ -132,6 +136,7 @@ void KZJLoopingController::finishUpdatingPositions() {
     tileList_ = std::move(kept);
     onScreen_.clear();
     newOnScreen_.clear();
+    pruneTileHolds();
     if (!started_) {
         started_ = true;
         std::weak_ptr<KZJTilesOverlayView> holder = holder_;
@@ -156,32 +161,58 @@ void KZJLoopingController::showCurrentFrameWhole() {
         return;
     }
     for (auto& view : tileList_) view->clearImage();
+    // The user looks at the frame: its tiles are asked for whatever failed before.
     if (!pending_.empty()) {
         // A step waits for its frame: the new views' tiles of that frame join the wait.
-        requestMissingTiles(waitingFrame_);
+        requestMissingTiles(waitingFrame_, Ask::User);
         return;
     }
     platform::RunLoop::main().cancel(stepTimer_);
     stepTimer_ = 0;
-    showLoopFrame(currentLoopIndex_);
+    showLoopFrame(currentLoopIndex_, Ask::User);
 }
 
-void KZJLoopingController::requestMissingTiles(std::uint32_t loopIndex) {
+void KZJLoopingController::requestMissingTiles(std::uint32_t loopIndex, Ask ask) {
     auto holder = holder_.lock();
     if (!holder) return;
     const auto& source = holder->dataSource();
+    const auto now = platform::RunLoop::main().now();
+    const std::string version = source->versionForLoopIndex(loopIndex).value_or(std::string());
+    // A step asks for nothing while the failing service is held, and then for one tile: a
+    // service that answers every tile with an error (or a redirect loop) is otherwise asked
+    // for the whole loop at every turn of it.
+    std::size_t allowed = tileList_.size();
+    if (ask == Ask::Step && serviceHold_.failuresInARow() > 0) allowed = serviceHold_.holds(now) ? 0 : 1;
+    const auto held = [&](const KZJTilePosition& position) {
+        if (ask == Ask::User) return false;
+        auto hold = tileHolds_.find({position.X, position.Y, position.Z, version});
+        return hold != tileHolds_.end() && hold->second.holds(now);
+    };
     std::vector<KZJTilePosition> missing;
     for (const auto& view : tileList_) {
         auto position = view->position();
         position.loopIndex = loopIndex;
         if (source->isAllImagesForTileWithPosition(position)) {
             if (!source->isImageForTileWithPosition(position)) source->mergeTilesForTileWithPosition(position);
-        } else if (!pending_.count({position.X, position.Y, position.Z, loopIndex})) {
+        } else if (missing.size() < allowed && !pending_.count({position.X, position.Y, position.Z, loopIndex}) &&
+                   !held(position)) {
             missing.push_back(position);
         }
     }
-    for (const auto& p : missing) pending_.insert({p.X, p.Y, p.Z, p.loopIndex});
+    if (!missing.empty()) waitAsked_ = true;
+    for (const auto& p : missing) pending_.emplace(Key{p.X, p.Y, p.Z, p.loopIndex}, version);
     for (const auto& p : missing) holder->startDownloadImageWithPosition(TileRequest::forTile(p));
+}
+
+void KZJLoopingController::pruneTileHolds() {
+    auto holder = holder_.lock();
+    if (tileHolds_.empty() || !holder) return;
+    const auto versions = holder->dataSource()->mrlTimeStemps();
+    std::erase_if(tileHolds_, [&](const auto& entry) {
+        const auto& [x, y, z, version] = entry.first;
+        const bool shown = tileHash_.contains(std::make_tuple(x, y, z));
+        return !shown || std::find(versions.begin(), versions.end(), version) == versions.end();
+    });
 }
 
 void KZJLoopingController::scheduleNextStep() {
@@ -216,10 +247,10 @@ void KZJLoopingController::showNextLoop() {
     const auto& source = holder->dataSource();
     const auto frames = source->loopsCount();
     const std::uint32_t next = (frames == 0 || currentLoopIndex_ + 1 > frames - 1) ? 0 : currentLoopIndex_ + 1;
-    showLoopFrame(next);
+    showLoopFrame(next, Ask::Step);
 }
 
-void KZJLoopingController::showLoopFrame(std::uint32_t next) {
+void KZJLoopingController::showLoopFrame(std::uint32_t next, Ask ask) {
     if (holder_.expired()) return;
     // Every step answers a waiting screenshot, whether its frame shows at once or waits for
     // tiles: a loop stuck on missing tiles must not leave the question open.
@@ -232,7 +263,9 @@ void KZJLoopingController::showLoopFrame(std::uint32_t next) {
     setState(kWaitingForTiles);
     waitingFrame_ = next;
     waitFailure_.reset();
-    requestMissingTiles(next);
+    waitAsked_ = false;
+    waitLoaded_ = false;
+    requestMissingTiles(next, ask);
     if (pending_.empty()) finishWaiting();
     answerScreenshotQuery();
 }
@@ -253,13 +286,21 @@ void KZJLoopingController::answerScreenshotQuery() {
 }
 
 void KZJLoopingController::finishWaiting() {
+    // A wait whose every tile failed is one failure of the service in a row.
+    if (waitFailure_ && !waitLoaded_) {
+        serviceHold_.failed(platform::RunLoop::main().now(), platform::seconds(kLongestTileHold));
+        pruneTileHolds();
+    }
     if (checkImages(waitingFrame_)) {
         showFrame(waitingFrame_);
         return;
     }
-    // The service could not give the whole frame: pass over it rather than show it blank.
-    platform::log("LOOPING: frame " + std::to_string(waitingFrame_) + " passed over: " +
-                  (waitFailure_ ? waitFailure_->description : std::string("not every tile of it is in the cache.")));
+    // The service could not give the whole frame: pass over it rather than show it blank. A
+    // frame whose tiles are held asked for nothing, and is passed over without a word.
+    if (waitAsked_)
+        platform::log(
+            "LOOPING: frame " + std::to_string(waitingFrame_) + " passed over: " +
+            (waitFailure_ ? waitFailure_->description : std::string("not every tile of it is in the cache.")));
     currentLoopIndex_ = waitingFrame_;
     scheduleNextStep();
 }
@@ -286,8 +327,19 @@ void KZJLoopingController::loadingDidCancel(const TileRequest& request) {
 void KZJLoopingController::reported(const TileRequest& request, bool succeeded, const platform::Error* failure) {
     if (request.mapArea || cleanedUp_) return;  // the overlay view's draw request
     const auto& p = request.position;
-    if (pending_.erase({p.X, p.Y, p.Z, p.loopIndex}) == 0) return;
-    if (failure && !waitFailure_) waitFailure_ = *failure;
+    auto asked = pending_.find({p.X, p.Y, p.Z, p.loopIndex});
+    if (asked == pending_.end()) return;
+    const HoldKey tile{p.X, p.Y, p.Z, asked->second};
+    pending_.erase(asked);
+    if (succeeded) {
+        // The service answers again: the steps ask as they did.
+        serviceHold_.succeeded();
+        tileHolds_.erase(tile);
+        waitLoaded_ = true;
+    } else if (failure) {
+        tileHolds_[tile].failed(platform::RunLoop::main().now(), platform::seconds(kLongestTileHold));
+        if (!waitFailure_) waitFailure_ = *failure;
+    }
     auto holder = holder_.lock();
     if (succeeded && holder && currentLayer_->layers().size() > 1 &&
         holder->dataSource()->isAllImagesForTileWithPosition(p)) {
@@ -308,6 +360,7 @@ void KZJLoopingController::cleanUp() {
     onScreen_.clear();
     newOnScreen_.clear();
     pending_.clear();
+    tileHolds_.clear();
 }
 
 }  // namespace engine

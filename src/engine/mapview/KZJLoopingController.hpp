@@ -4,11 +4,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/foundation/geometry/KZJTilePosition.hpp"
+#include "engine/foundation/util/RetryHold.hpp"
 #include "engine/mapview/KZJTilesLoadingProtocol.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
@@ -30,11 +31,21 @@ class KZJTilesOverlayView;
 /// blank or half-drawn one, and logs why (the first failure of its tiles). Steps are timers
 /// of the main run loop and load outcomes arrive on the main thread, so everything here runs
 /// on the main thread.
+///
+/// The steps do not ask a failing service again at every turn of the loop. A tile that
+/// failed is held (`RetryHold`) before a step asks for it again, longer for each failure of
+/// it in a row, up to the loop's refresh; and a wait whose tiles all failed holds every step's
+/// asks the same way: once that hold ends a step asks for a single tile, which tells whether
+/// the service is back. The first tile that arrives ends the service's hold. What a user
+/// looks at (the loop's start, a pan or a zoom that brings in tiles) is asked for at once.
 class KZJLoopingController : public KZJTilesLoadingProtocol, public std::enable_shared_from_this<KZJLoopingController> {
 public:
     static constexpr double kFrameDelay = 0.2;
     static constexpr double kRetinaFrameDelay = 0.3;
     static constexpr double kFirstRedrawDelay = 0.5;
+    /// The longest a failed tile, or a failing service, is held: the tile service lists new
+    /// frames once a minute.
+    static constexpr double kLongestTileHold = 60;
     enum State : std::int32_t { kNotStarted = 0, kWaitingForTiles = 1, kPlaying = 2 };
 
     /// Becomes the drawer delegate of the holder's data source.
@@ -72,9 +83,16 @@ public:
     std::size_t tileViewCount() const { return tileList_.size(); }
     const std::vector<std::shared_ptr<KZJTileView>>& tileViews() const { return tileList_; }
     int notLoadedTilesCount() const { return static_cast<int>(pending_.size()); }
+    /// The hold of the steps' asks while the tile service fails.
+    const RetryHold& serviceHold() const { return serviceHold_; }
 
 private:
     using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::uint32_t>;
+    /// A tile of one version: its position's column, row and zoom and the frame's version.
+    using HoldKey = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::string>;
+    /// Who asks for a frame's tiles: the loop's own step, which waits out the holds, or a
+    /// user's look, which does not.
+    enum class Ask { Step, User };
     KZJLoopingController(std::shared_ptr<KZJMultiLayer> layer, const std::shared_ptr<KZJTilesOverlayView>& holder);
     void scheduleNextStep();
     /// `failure`: why the tile did not load, when it failed (not when it was cancelled).
@@ -87,12 +105,15 @@ private:
     void postIndicator(const char* name) const;
     /// Shows that frame when it is cached, else asks for its tiles and shows it (or passes
     /// over it) once they have reported.
-    void showLoopFrame(std::uint32_t loopIndex);
+    void showLoopFrame(std::uint32_t loopIndex, Ask ask);
     /// After a pass added views: the current frame on every view when all its tiles are in,
     /// else on none until they are.
     void showCurrentFrameWhole();
-    /// Asks for the tiles of the frame that a view lacks and no request waits for yet.
-    void requestMissingTiles(std::uint32_t loopIndex);
+    /// Asks for the tiles of the frame that a view lacks and no request waits for yet, as far
+    /// as the holds let a step ask.
+    void requestMissingTiles(std::uint32_t loopIndex, Ask ask);
+    /// Drops the holds of tiles no view shows and of versions the timeline no longer has.
+    void pruneTileHolds();
 
     std::vector<std::shared_ptr<KZJTileView>> tileList_;
     std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::shared_ptr<KZJTileView>> tileHash_;
@@ -108,10 +129,16 @@ private:
     /// a map. Kept when the holder goes, so that the clean-up still stops that engine's
     /// activity indicator.
     const KZJSettings* engine_ = nullptr;
-    std::set<Key> pending_;
+    /// The tiles asked for and not reported yet, with the version each was asked for.
+    std::map<Key, std::string> pending_;
     /// The first reason a tile of the waiting frame did not load: told when the loop passes
     /// over that frame.
     std::optional<platform::Error> waitFailure_;
+    /// Whether the wait asked for a tile, and whether one arrived.
+    bool waitAsked_ = false;
+    bool waitLoaded_ = false;
+    RetryHold serviceHold_;
+    std::map<HoldKey, RetryHold> tileHolds_;
     platform::TimerId stepTimer_ = 0;
     platform::TimerId refreshTimer_ = 0;
     bool started_ = false;  // the first pass started the steps

@@ -15,11 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kRecenterLocation = "recenter location";
-constexpr const char* kUpdateRangeRings = "updateRangeRingsNotificationName";
-constexpr const char* kUpdateRangeRingsVisibility = "updateRangeRingsVisibilityNotificationName";
-constexpr const char* kUnitWasChanged = "gSettingsUnitMKmWasChangedNotification";
-
 std::string radiusText(float radius, int unit) {
     if (unit == 1) return KZJUnitsConvertor::stringKM(radius);
     if (unit == 2) return KZJUnitsConvertor::stringNMI(radius);
@@ -69,10 +64,10 @@ void RangeRingsAnnotationView::registerNotifications() {
             },
             platform::NotificationCenter::Delivery::MainQueue));
     };
-    on(kRecenterLocation, &RangeRingsAnnotationView::updateImage);
-    on(kUpdateRangeRings, &RangeRingsAnnotationView::updateImage);
-    on(kUpdateRangeRingsVisibility, &RangeRingsAnnotationView::updateImage);
-    on(kUnitWasChanged, &RangeRingsAnnotationView::update);
+    on(gRecenterLocationNotification, &RangeRingsAnnotationView::updateImage);
+    on(gUpdateRangeRingsNotificationName, &RangeRingsAnnotationView::updateImage);
+    on(gUpdateRangeRingsVisibilityNotificationName, &RangeRingsAnnotationView::updateImage);
+    on(gSettingsUnitMKmWasChangedNotification, &RangeRingsAnnotationView::update);
     on(gMapViewNotificationNameWasRefreshed, &RangeRingsAnnotationView::mapWasRefreshed, settings);
     auto onGesture = [&](const platform::NotificationKind<KZJGestureTouches>& kind,
                          void (RangeRingsAnnotationView::*handler)()) {

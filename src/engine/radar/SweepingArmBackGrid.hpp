@@ -7,11 +7,9 @@ namespace engine {
 
 /// The range grid under a sweep arm: circles at the arm's length, two thirds and one third
 /// of it (type 1 adds a cross and the diagonals; type 0 draws nothing). The type starts as the
-/// map's engine stored it ("radarGridTypeKey") and follows "changeRadarGridTypeNotification".
+/// map's engine stored it (`gRadarGridTypeKey`) and follows "changeRadarGridTypeNotification".
 class SweepingArmBackGrid : public platform::ui::View {
 public:
-    static constexpr const char* kGridTypeKey = "radarGridTypeKey";
-
     SweepingArmBackGrid(platform::ui::Rect frame, int type);
     int type() const { return type_; }
     void setType(int type);

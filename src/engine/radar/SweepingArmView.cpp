@@ -120,8 +120,7 @@ void SweepingArmView::internalInitialization() {
     const float length = getLengthInPixels();
     calculateFrame(length);
     auto map = mapView_.lock();
-    const int gridType =
-        map ? static_cast<int>(map->settings().defaults().integerForKey(SweepingArmBackGrid::kGridTypeKey)) : 0;
+    const int gridType = map ? static_cast<int>(map->settings().defaults().integerForKey(gRadarGridTypeKey)) : 0;
     gridView_ =
         std::make_shared<SweepingArmBackGrid>(platform::ui::Rect{0, 0, bounds().width(), bounds().height()}, gridType);
     if (length < 1024) gridView_->setNeedsDisplay();

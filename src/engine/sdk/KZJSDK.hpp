@@ -92,6 +92,11 @@ public:
     void requestForCategoriesList();
 
     // Map control.
+    /// The app's road to the active layer: marks the old layer inactive and the chosen one
+    /// active, takes any entry (the first too; null for none) and posts "tileWasChanged" alone,
+    /// also when nothing changed. The layer model's `KZJLayer::enableByIndex` is a second road
+    /// with other rules and a second notification ("RasterLayerChanged"); the two are kept
+    /// apart on purpose, so what each announces stays what its callers were promised.
     void selectActiveLayer(const std::shared_ptr<KZJLayerAdapter>& adapter);
     void setStateForOverlay(const std::shared_ptr<KZJOverlayAdapter>& adapter, bool turnedOn);
     void selectActiveCategory(const std::shared_ptr<KZJCategoryAdapter>& adapter);

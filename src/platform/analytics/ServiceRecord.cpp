@@ -11,6 +11,7 @@
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Device.hpp"
 #include "platform/foundation/Log.hpp"
+#include "platform/foundation/PrivateFile.hpp"
 
 namespace platform::analytics {
 
@@ -19,12 +20,11 @@ namespace {
 // One write(2) a line on a file opened for appending: the kernel puts each at the file's end
 // whole, so the records of two services that share a file (the crash reporter's and the
 // crash feedback's) never interleave, and no lock of the process's is needed for that.
-// Only to a regular file of the data folder itself: the open never waits (a FIFO in the
-// file's place held it for a reader for ever) and never follows a link, which would append
-// the record to whatever file the link names.
+// Only to a regular file of the data folder itself, its owner's only: the open never waits (a
+// FIFO in the file's place held it for a reader for ever) and never follows a link, which
+// would append the record to whatever file the link names.
 bool appendLine(const std::filesystem::path& file, std::string_view line) {
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0600);
+    const int fd = platform::openPrivateFile(file, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return false;
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/foundation/PrivateFile.hpp"
+
 namespace platform {
 
 namespace {
@@ -86,6 +88,23 @@ void removeLeftoverTemporaries(const std::filesystem::path& path) {
     }
 }
 
+Result<void> setAside(const std::filesystem::path& path) {
+    auto aside = path;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec == std::errc::no_such_file_or_directory) return {};
+    if (ec) {
+        // What was set aside before is of another kind (a folder where a file comes, or the
+        // reverse) or a folder with something in it: a rename replaces neither.
+        std::error_code ignored;
+        std::filesystem::remove_all(aside, ignored);
+        std::filesystem::rename(path, aside, ec);
+    }
+    if (ec) return failure("could not set the unreadable file aside", ec.value());
+    return {};
+}
+
 Result<void> createOwnerOnlyFolders(const std::filesystem::path& folder) {
     std::error_code ec;
     if (folder.empty() || std::filesystem::is_directory(folder, ec)) return {};
@@ -102,7 +121,7 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_
     std::error_code ec;
     if (options.createFolder && path.has_parent_path()) (void)createOwnerOnlyFolders(path.parent_path());
     const auto temporary = temporarySibling(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = openPrivateFile(temporary, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) return failure("could not create a temporary file", errno);
     const auto abandon = [&](const char* what) {
         const int code = errno;
@@ -110,8 +129,6 @@ Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_
         std::filesystem::remove(temporary, ec);
         return failure(what, code);
     };
-    if (options.permissions && ::fchmod(fd, static_cast<mode_t>(*options.permissions)) != 0)
-        return abandon("could not set the file's permissions");
     if (!writeAll(fd, bytes)) return abandon("could not write the file");
     if (options.durable && ::fsync(fd) != 0) return abandon("could not flush the file to disk");
     if (::close(fd) != 0) {

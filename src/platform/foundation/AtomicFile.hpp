@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 #include "platform/foundation/Result.hpp"
@@ -16,9 +15,6 @@ struct AtomicWriteOptions {
     /// favourites and the playlist, which a power cut right after saving must not take;
     /// caches and downloads that can be fetched again skip the cost.
     bool durable = false;
-    /// The new file's permissions, set before any byte is written (owner-only for secrets);
-    /// none: the process's default.
-    std::optional<std::filesystem::perms> permissions;
     /// Creates the parent folder first, owner-only (`createOwnerOnlyFolders`); without it a
     /// missing folder fails the write (a tile whose layer folder was removed meanwhile must
     /// not bring it back).
@@ -27,8 +23,10 @@ struct AtomicWriteOptions {
 
 /// Writes a whole file through a temporary sibling and a rename, so a reader sees the old
 /// contents or the new ones, never a part, and a failed write (a full disk, a folder that
-/// cannot be written) leaves the old file as it was and no temporary file behind. Safe to call from several threads for
-/// one path: each write has its own temporary file and the last rename wins.
+/// cannot be written) leaves the old file as it was and no temporary file behind. The file is
+/// its owner's only from its first byte (`openPrivateFile`), whatever the folder and the
+/// umask. Safe to call from several threads for one path: each write has its own temporary
+/// file and the last rename wins.
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                  const AtomicWriteOptions& options = {});
 
@@ -42,6 +40,12 @@ bool isAtomicWriteTemporary(std::string_view fileName);
 /// those of this process's id, which at its start can only be an earlier process's (a
 /// container gives each launch the same id). Other files of the folder stay.
 void removeLeftoverTemporaries(const std::filesystem::path& path);
+
+/// Moves what stands at `path` in place of a file the app keeps and cannot be read as one
+/// (damaged bytes, a folder, a FIFO, a symbolic link) to "<path>.corrupt", kept for
+/// inspection, so that the file can be written there anew: anything set aside there before
+/// is replaced. Nothing at `path` is no failure.
+Result<void> setAside(const std::filesystem::path& path);
 
 /// Creates `folder` and the missing folders above it readable by their owner only (0700),
 /// so no other user of the machine can list or fill what the app keeps there; folders that

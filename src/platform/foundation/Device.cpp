@@ -76,7 +76,10 @@ std::string readMachineId(const std::filesystem::path& file) {
     return isMachineId(id) ? std::string(id) : std::string();
 }
 
+// Over what stands in the file's place when it held no id: damaged bytes, a folder or a FIFO
+// there would otherwise give the device another id at every launch.
 void writeMachineId(const std::filesystem::path& file, const std::string& id) {
+    (void)setAside(file);
     AtomicWriteOptions options;
     options.durable = true;
     options.createFolder = true;

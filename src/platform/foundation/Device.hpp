@@ -89,7 +89,8 @@ public:
     void setMachineModelId(std::string id);
 
     /// A random identifier made on first use and kept in the file "MachineId" of the data
-    /// folder, so it stays the same across runs.
+    /// folder, so it stays the same across runs. Anything else in the file's place (damaged
+    /// bytes, a folder) is moved aside (`setAside`) for the new identifier.
     std::string machineId();
 
     /// The user's preferred languages, most wanted first ("es-MX", "en"); from LANGUAGE,

@@ -21,8 +21,8 @@ namespace {
 class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
     using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-    BoundedDomParser(Json& result, std::size_t maxArrayElements)
-        : Base(result, true), maxArrayElements_(maxArrayElements) {}
+    BoundedDomParser(Json& result, std::size_t maxArrayElements, std::size_t maxValues)
+        : Base(result, true), maxArrayElements_(maxArrayElements), maxValues_(maxValues) {}
 
     bool null() { return counted() && Base::null(); }
     bool boolean(bool value) { return counted() && Base::boolean(value); }
@@ -45,6 +45,7 @@ public:
     }
     bool tooDeep() const { return tooDeep_; }
     bool tooLong() const { return tooLong_; }
+    bool tooMany() const { return tooMany_; }
 
 private:
     static constexpr std::size_t kObject = std::numeric_limits<std::size_t>::max();
@@ -57,8 +58,12 @@ private:
         counts_.push_back(count);
         return true;
     }
-    // Every value is counted against the array it stands in, before it is built.
+    // Every value is counted, in all and against the array it stands in, before it is built.
     bool counted() {
+        if (++values_ > maxValues_) {
+            tooMany_ = true;
+            return false;
+        }
         if (counts_.empty() || counts_.back() == kObject) return true;
         if (++counts_.back() <= maxArrayElements_) return true;
         tooLong_ = true;
@@ -66,21 +71,32 @@ private:
     }
 
     std::size_t maxArrayElements_;
+    std::size_t maxValues_;
+    std::size_t values_ = 0;
     /// By open container, innermost last: an array's elements so far, or `kObject`.
     std::vector<std::size_t> counts_;
     bool tooDeep_ = false;
     bool tooLong_ = false;
+    bool tooMany_ = false;
 };
 
-}  // namespace
+constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
-Result<Json> parse(std::string_view text) {
-    return parseBounded(text, std::numeric_limits<std::size_t>::max());
+// The library reads a NUL byte outside a string as the end of the document and takes
+// whatever came before it, so "{}" followed by a NUL and anything at all read as "{}". No JSON
+// text holds a NUL byte (within a string it must be escaped), so one is malformed wherever it
+// stands.
+std::optional<Error> nulByteError(std::string_view text) {
+    const auto at = text.find('\0');
+    if (at == std::string_view::npos) return std::nullopt;
+    return Error{
+        kErrorDomain, kErrorNulByte, "A JSON document holds a NUL byte, which no JSON text holds.", {{"byte", at + 1}}};
 }
 
-Result<Json> parseBounded(std::string_view text, std::size_t maxArrayElements) {
+Result<Json> parseWithin(std::string_view text, std::size_t maxArrayElements, std::size_t maxValues) {
+    if (auto malformed = nulByteError(text)) return *malformed;
     Json value;
-    BoundedDomParser builder(value, maxArrayElements);
+    BoundedDomParser builder(value, maxArrayElements, maxValues);
     try {
         if (Json::sax_parse(text.begin(), text.end(), &builder)) return value;
     } catch (const Json::parse_error& error) {
@@ -91,10 +107,29 @@ Result<Json> parseBounded(std::string_view text, std::size_t maxArrayElements) {
         return Error{kErrorDomain, error.id, error.what(), Json::object()};
     }
     if (builder.tooLong()) return listTooLongError(maxArrayElements);
+    if (builder.tooMany()) {
+        const std::string why = "A JSON document of more than " + std::to_string(maxValues) + " values was refused.";
+        platform::log(why);
+        return Error{kErrorDomain, kErrorTooManyValues, why, Json::object()};
+    }
     const std::string why =
         "A JSON document nested more than " + std::to_string(kMaxDepth) + " levels deep was refused.";
     platform::log(why);
     return Error{kErrorDomain, kErrorTooDeep, why, Json::object()};
+}
+
+}  // namespace
+
+Result<Json> parse(std::string_view text) {
+    return parseWithin(text, kUnbounded, kUnbounded);
+}
+
+Result<Json> parseBounded(std::string_view text, std::size_t maxArrayElements) {
+    return parseWithin(text, maxArrayElements, kUnbounded);
+}
+
+Result<Json> parseCounted(std::string_view text, std::size_t maxValues) {
+    return parseWithin(text, kUnbounded, maxValues);
 }
 
 Error listTooLongError(std::size_t maxArrayElements) {

@@ -20,6 +20,9 @@ namespace json {
 inline constexpr const char* kErrorDomain = "platform.json";
 /// The error code of a document nested deeper than `kMaxDepth`.
 inline constexpr long kErrorTooDeep = 1;
+/// The error code of a document holding a NUL byte, which no JSON text holds (the library
+/// would read it as the document's end and take what came before).
+inline constexpr long kErrorNulByte = 4;
 
 /// Deepest nesting of arrays and objects a parsed document may have. Copying, comparing and
 /// printing a value recurse once per level, so a hostile document nested thousands deep
@@ -27,8 +30,8 @@ inline constexpr long kErrorTooDeep = 1;
 inline constexpr std::size_t kMaxDepth = 128;
 
 /// Parses a document; top-level fragments ("12", "\"text\"", "null") are accepted.
-/// Malformed or truncated text, and documents nested deeper than `kMaxDepth` (also logged),
-/// give an error, never an exception. Every JSON document from outside the program —
+/// Malformed or truncated text (a NUL byte anywhere among it), and documents nested deeper
+/// than `kMaxDepth` (also logged), give an error, never an exception. Every JSON document from outside the program —
 /// replies, payloads, stored files — is read through here.
 Result<Json> parse(std::string_view text);
 

@@ -10,11 +10,20 @@ namespace platform::json {
 
 /// The error code of a document with a list longer than its reader allows.
 inline constexpr long kErrorTooManyElements = 2;
+/// The error code of a document of more values in all than its reader holds.
+inline constexpr long kErrorTooManyValues = 3;
 
 /// `parse` for documents whose lists have a known use: a list of more than
 /// `maxArrayElements` values stops the parse (logged) before it is built, so a document
 /// of a million entries costs its bytes, not gigabytes of values nobody will show.
 Result<Json> parseBounded(std::string_view text, std::size_t maxArrayElements);
+
+/// `parse` for a document held whole in memory, whose size in bytes alone does not bound what
+/// it costs: each value takes tens of bytes however short its text ("[]" is two bytes, the
+/// list it builds several dozen). A document of more than `maxValues` values in all (every
+/// number, text, list and object at any depth, members' values among them) stops the parse
+/// (logged) before more are built.
+Result<Json> parseCounted(std::string_view text, std::size_t maxValues);
 
 /// The error `parseBounded` gives a document with a list of more than `maxArrayElements`
 /// values (also logged).
@@ -42,7 +51,7 @@ private:
     std::vector<std::size_t> open_;
     std::size_t untracked_ = 0;
     bool inString_ = false, escaped_ = false;
-    /// A NUL byte outside a string ends the document for the parse, so it ends it here too.
+    /// A NUL byte makes the document one the parse refuses: nothing after it is counted.
     bool ended_ = false;
     /// After an array's "[" or ",": the next value, if any, is one of its elements.
     bool awaitingElement_ = false;

@@ -22,6 +22,10 @@ Error cannotRead(const std::filesystem::path& path, int error) {
                      "cannot read " + path.string() + ": " + std::strerror(error));
 }
 
+Error notRegular(const std::filesystem::path& path) {
+    return fileError(kRegularFileNotRegular, path.string() + " is not a regular file");
+}
+
 Error tooLarge(const std::filesystem::path& path, std::size_t maxBytes) {
     return fileError(kRegularFileTooLarge,
                      path.string() + " is larger than " + std::to_string(maxBytes) + " bytes, more than it can hold");
@@ -33,11 +37,12 @@ Result<RegularFile> RegularFile::open(const std::filesystem::path& path) {
     // Without O_NONBLOCK the open of a FIFO waits for a writer; with it, it returns at once
     // and the check below refuses it. A regular file reads as it would without the flag.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return cannotRead(path, errno);
+    // A socket, or a device with nothing behind it, has a name that cannot be opened at all.
+    if (fd < 0) return errno == ENXIO ? notRegular(path) : cannotRead(path, errno);
     RegularFile file(path, fd, 0);
     struct stat status {};
     if (::fstat(fd, &status) != 0) return cannotRead(path, errno);
-    if (!S_ISREG(status.st_mode)) return fileError(kRegularFileNotRegular, path.string() + " is not a regular file");
+    if (!S_ISREG(status.st_mode)) return notRegular(path);
     file.size_ = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
     return file;
 }

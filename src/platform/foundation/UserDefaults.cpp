@@ -1,13 +1,12 @@
 #include "platform/foundation/UserDefaults.hpp"
 
-#include <system_error>
-
 #include <unistd.h>
 
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Base64.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Json.hpp"
+#include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RegularFile.hpp"
 
@@ -21,6 +20,14 @@ bool nestsDeeperThan(const nlohmann::json& value, std::size_t levels) {
     for (const auto& element : value)
         if (nestsDeeperThan(element, levels - 1)) return true;
     return false;
+}
+
+// How many values `value` is, as `json::parseCounted` counts them.
+std::size_t valueCount(const nlohmann::json& value) {
+    std::size_t count = 1;
+    if (value.is_structured())
+        for (const auto& element : value) count += valueCount(element);
+    return count;
 }
 
 }  // namespace
@@ -65,13 +72,10 @@ void UserDefaults::load() {
     if (file_.empty()) return;
     auto bytes = readRegularFile(file_, kMaxFileBytes);
     if (!bytes && bytes.error().code == kRegularFileMissing) return;
-    auto parsed = bytes ? json::parse(*bytes) : bytes.error();
+    auto parsed = bytes ? json::parseCounted(*bytes, kMaxValues) : bytes.error();
     if (!parsed || !parsed->is_object()) {
         // Keep the damaged file for inspection rather than overwriting it on the next save.
-        auto aside = file_;
-        aside += ".corrupt";
-        std::error_code ec;
-        std::filesystem::rename(file_, aside, ec);
+        (void)setAside(file_);
         log("User defaults file was unreadable" + (bytes ? std::string() : " (" + bytes.error().description + ")") +
             "; it was moved aside and the store starts empty.");
         return;
@@ -215,6 +219,12 @@ Result<void> UserDefaults::writeLocked() {
     // characters: the strict form throws, and the file would not be written at all.
     const auto text = values_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     // Never a file the next start would set aside, and every choice with it.
+    if (const auto values = valueCount(values_); values > kMaxValues)
+        return Error{json::kErrorDomain,
+                     json::kErrorTooManyValues,
+                     "the settings hold " + std::to_string(values) + " values, more than the " +
+                         std::to_string(kMaxValues) + " the store keeps",
+                     {}};
     if (text.size() > kMaxFileBytes)
         return Error{kRegularFileErrorDomain,
                      kRegularFileTooLarge,

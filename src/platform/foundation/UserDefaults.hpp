@@ -51,6 +51,12 @@ public:
     /// aside as an unreadable one (logged, naming the limit), and a save that would write one
     /// fails as a full disk does.
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+    /// Most values the store holds, counted as `json::parseCounted` counts them (the store's
+    /// object, every key's value and everything within it). Its file's size does not bound
+    /// what reading it costs: a file of tiny values ("[[],[],…]") built ten times its bytes
+    /// and more, so a store within `kMaxFileBytes` may still be refused for its values, read or
+    /// written, as a larger file is.
+    static constexpr std::size_t kMaxValues = std::size_t{1} << 19;
     /// Deepest nesting of arrays and objects a stored value may have: the file holds it one
     /// level down, in the store's object, and is read back only within `json::kMaxDepth`.
     static constexpr std::size_t kMaxValueDepth = json::kMaxDepth - 1;

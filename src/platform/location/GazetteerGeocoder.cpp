@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Date.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/RunLoop.hpp"
 #include "platform/foundation/Text.hpp"
@@ -89,7 +90,7 @@ std::vector<Placemark> parseGazetteer(const std::string& csvText) {
             continue;
         }
         auto fields = splitFields(line);
-        if (fields.size() != 6 || fields[0].empty() || fields[1].empty()) continue;
+        if (fields.size() < 6 || fields.size() > 7 || fields[0].empty() || fields[1].empty()) continue;
         auto latitude = toDouble(fields[4]);
         auto longitude = toDouble(fields[5]);
         if (!latitude || !longitude) continue;
@@ -100,6 +101,9 @@ std::vector<Placemark> parseGazetteer(const std::string& csvText) {
         place.postalCode = fields[3];
         place.coordinate = {*latitude, *longitude};
         if (!isValid(place.coordinate)) continue;
+        // A stray comma in a name shifts the fields: a row whose last field is no zone is skipped.
+        if (fields.size() == 7 && !platform::TimeZone::named(fields[6])) continue;
+        if (fields.size() == 7) place.timeZone = fields[6];
         places.push_back(std::move(place));
     }
     return places;

@@ -11,7 +11,8 @@
 namespace platform::location {
 
 /// A geocoder over a small table of places read from a CSV file with the header
-/// "city,state,state_name,postal_code,latitude,longitude". Forward search understands
+/// "city,state,state_name,postal_code,latitude,longitude,time_zone" (the zone, an ICU id, may
+/// be left out of a row). Forward search understands
 /// "City", "City, ST", "City, State Name", "City, ST 12345" and a bare postal code, ignoring
 /// case and extra spaces. Reverse search answers the nearest place within `maxDistance`.
 class GazetteerGeocoder : public Geocoder {

@@ -24,6 +24,8 @@ struct Placemark {
     std::string postalCode;
     std::string country = "United States";
     std::string countryCode = "US";
+    /// The place's time zone ("America/Chicago"); empty when the geocoder does not know it.
+    std::string timeZone;
 
     /// The address fields by their conventional names: "City", "State", "ZIP", "Country",
     /// "CountryCode", and "Thoroughfare" and "SubThoroughfare" when the place has them.

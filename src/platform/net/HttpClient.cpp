@@ -230,8 +230,17 @@ bool isMalformedReply(const Transfer& transfer) {
     return status > 0 && socketError == 0;
 }
 
+/// Whether the transfer stopped at a redirect it may not follow (to a "file://" address, say):
+/// the server answered, with a reply that leads nowhere the client goes.
+bool isRefusedRedirect(const Transfer& transfer) {
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    return status >= 300 && status < 400;
+}
+
 platform::Error errorFor(CURLcode code, const Transfer& transfer) {
     long kind = kErrorOther;
+    bool refusedRedirect = false;
     if (transfer.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         kind = kErrorBodyTooLarge;
     } else if (transfer.bodyRefused) {
@@ -248,7 +257,8 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
                 break;
             case CURLE_UNSUPPORTED_PROTOCOL:
             case CURLE_URL_MALFORMAT:
-                kind = kErrorBadURL;
+                refusedRedirect = isRefusedRedirect(transfer);
+                kind = refusedRedirect ? kErrorBadReply : kErrorBadURL;
                 break;
             case CURLE_TOO_MANY_REDIRECTS:
                 kind = kErrorTooManyRedirects;
@@ -283,6 +293,7 @@ platform::Error errorFor(CURLcode code, const Transfer& transfer) {
     std::string description = kind == kErrorBodyTooLarge  ? "The reply is larger than allowed."
                               : kind == kErrorBodyRefused ? "The reply was refused as it arrived."
                               : kind == kErrorCancelled   ? cancelledError().description
+                              : refusedRedirect           ? "The reply redirects to an address that is not followed."
                                                           : curl_easy_strerror(code);
     // A time-out logged on its own says nothing of which of many requests took too long.
     if (kind == kErrorTimedOut) description += " (" + requestForLog(transfer.request) + ")";

@@ -71,7 +71,8 @@ enum ErrorCode : long {
     kErrorBodyRefused = 10,
     /// The server answered, but its reply cannot be read as HTTP: a chunked body whose framing
     /// breaks, a body cut short of its announced length or last chunk, a body its encoding
-    /// does not decode, or no HTTP at all. The connection itself was sound.
+    /// does not decode, no HTTP at all, or a redirect to an address of a scheme the client
+    /// does not follow ("file://"). The connection itself was sound.
     kErrorBadReply = 11,
 };
 

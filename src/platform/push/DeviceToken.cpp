@@ -8,6 +8,7 @@
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RegularFile.hpp"
+#include "platform/foundation/Text.hpp"
 
 namespace platform::push {
 
@@ -31,15 +32,10 @@ std::string_view withoutLineEnd(std::string_view text) {
 
 std::optional<std::string> fromHex(std::string_view text) {
     if (text.size() != DeviceToken::kLength * 2) return std::nullopt;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = digit(text[i]);
-        const int low = digit(text[i + 1]);
+        const int high = platform::hexValue(text[i]);
+        const int low = platform::hexValue(text[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes += static_cast<char>(high * 16 + low);
     }
@@ -59,11 +55,11 @@ std::string randomBytes() {
 }
 
 platform::Result<void> store(const std::filesystem::path& file, const std::string& bytes) {
-    // Owner-only from the first byte: the token identifies the device to the push service.
+    // Owner-only from the first byte, as every file the app writes: the token identifies the
+    // device to the push service.
     platform::AtomicWriteOptions options;
     options.durable = true;
     options.createFolder = true;
-    options.permissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
     return platform::writeFileAtomically(file, toHex(bytes) + "\n", options);
 }
 
@@ -74,7 +70,10 @@ platform::Result<std::string> DeviceToken::loadOrCreate(const std::filesystem::p
     const auto text = platform::readRegularFile(file, kLength * 2 + 1);
     if (text || text.error().code != platform::kRegularFileMissing) {
         if (auto bytes = text ? fromHex(withoutLineEnd(*text)) : std::nullopt) return std::move(*bytes);
-        platform::log("Push: the stored device token is damaged; making a new one");
+        // Whatever stands there (a folder, a FIFO) would stand in the new token's way at every
+        // launch, leaving the device with none.
+        platform::log("Push: the stored device token is damaged; it was moved aside and a new one is made");
+        (void)platform::setAside(file);
     }
     auto bytes = randomBytes();
     if (auto stored = store(file, bytes); !stored) return stored.error();

@@ -9,7 +9,8 @@ namespace platform::push {
 
 /// The device's push token: 32 random bytes made on first registration and kept in
 /// `file` (hexadecimal, readable by the owner only), so every later run registers the same
-/// token. A missing or damaged file gets a fresh token.
+/// token. A missing file gets a fresh token, and so does anything else in its place (damaged
+/// bytes, a folder, a FIFO), which is first moved aside (`platform::setAside`).
 class DeviceToken {
 public:
     static constexpr std::size_t kLength = 32;

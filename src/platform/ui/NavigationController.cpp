@@ -46,10 +46,17 @@ Rect NavigationController::contentFrame() {
     return Rect{{0, 0}, view()->bounds().size};
 }
 
+double NavigationController::navigationBarTop() {
+    return StatusBar::shared().frame().height();
+}
+
+double NavigationController::navigationBarBottom() const {
+    return barHidden_ ? 0 : navigationBarTop() + NavigationBar::kHeight;
+}
+
 void NavigationController::viewWillLayoutSubviews() {
     const Rect b = view()->bounds();
-    const double top = StatusBar::shared().frame().height();
-    bar_->setFrame({0, top, b.width(), NavigationBar::kHeight});
+    bar_->setFrame({0, navigationBarTop(), b.width(), NavigationBar::kHeight});
     toolbar_->setFrame({0, b.height() - Toolbar::kHeight, b.width(), Toolbar::kHeight});
     if (!transitioning_) {
         if (auto* topController = topViewController(); topController && topController->isViewLoaded())

@@ -34,6 +34,10 @@ public:
     std::vector<std::shared_ptr<ViewController>> popToViewController(const ViewController* controller, bool animated);
 
     NavigationBar& navigationBar();
+    /// The bottom of the bar where the stack lays it out, under the status bar; 0 while the bar
+    /// is hidden. The bar's own frame is there only once the stack has been laid out (before,
+    /// it lies at the top, 20 points higher); this holds before too.
+    double navigationBarBottom() const;
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
     Toolbar& toolbar();
@@ -53,6 +57,8 @@ private:
                     bool forward, bool animated, std::vector<std::shared_ptr<ViewController>> removed);
     void updateBars();
     Rect contentFrame();
+    /// The top of the bar where the stack lays it out: under the status bar.
+    static double navigationBarTop();
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<NavigationBar> bar_;

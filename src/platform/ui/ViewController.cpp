@@ -93,6 +93,11 @@ NavigationController* ViewController::navigationController() const {
     return nullptr;
 }
 
+double ViewController::contentTop() const {
+    auto* navigation = navigationController();
+    return navigation ? navigation->navigationBarBottom() : 0;
+}
+
 void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
     toolbarItems_ = std::move(items);
     if (auto* nav = navigationController()) nav->toolbarItemsChanged(this);

@@ -75,6 +75,10 @@ public:
     const std::shared_ptr<NavigationItem>& navigationItemPointer();
     /// The nearest navigation controller above (this controller's or a parent's).
     NavigationController* navigationController() const;
+    /// Where the screen's content begins: under the bar of its navigation stack, where the
+    /// stack lays the bar out (`NavigationController::navigationBarBottom`), so the same before
+    /// the stack's first layout as after it; 0 outside a stack or while the stack hides its bar.
+    double contentTop() const;
     const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const { return toolbarItems_; }
     void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items);
 

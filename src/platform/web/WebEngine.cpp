@@ -257,12 +257,23 @@ bool isUsableFolder(const char* path) {
     return resolved && std::filesystem::is_directory(resolved.get(), error) && access(resolved.get(), R_OK | X_OK) == 0;
 }
 
+// The home the engine is given when the user's names no usable folder: its own, or where that
+// cannot be made (a data folder the user cannot write, with no engine folders from an earlier
+// run), the nearest usable folder above it within the data folder. The engine resolves and
+// reads its home and writes nothing there, its own folders being set apart from it; with no
+// usable home it would not start, and article bodies were left blank.
+std::filesystem::path homeForTheEngine(const EngineFolders& folders) {
+    for (const auto& folder : {folders.home, folders.data, folders.data.parent_path()})
+        if (isUsableFolder(folder.c_str())) return folder;
+    return folders.home;
+}
+
 // The engine's folders are its own, in the app's folders, made owner-only as the app's files
 // are, so that pages read the same whatever the user's home is: the settings, data and cache
 // folders the libraries and the web processes would derive from HOME are set for them, and a
-// HOME that names no usable folder is replaced with the engine's own home. Set before the
-// toolkit starts, which reads them, in the variables made while the program loaded. False
-// (and logged) when the engine has no usable home: it is then not started.
+// HOME that names no usable folder is replaced with the engine's own (`homeForTheEngine`).
+// Set before the toolkit starts, which reads them, in the variables made while the program
+// loaded. False (and logged) when the engine has no usable home: it is then not started.
 bool giveTheEngineItsFolders(const EngineFolders& folders) {
     for (const auto* folder :
          {&folders.data, &folders.caches, &folders.home, &folders.config, &folders.userData, &folders.cache}) {
@@ -272,12 +283,12 @@ bool giveTheEngineItsFolders(const EngineFolders& folders) {
     setenv("XDG_CONFIG_HOME", folders.config.c_str(), 1);
     setenv("XDG_DATA_HOME", folders.userData.c_str(), 1);
     setenv("XDG_CACHE_HOME", folders.cache.c_str(), 1);
-    if (!isUsableFolder(std::getenv("HOME"))) setenv("HOME", folders.home.c_str(), 1);
+    if (!isUsableFolder(std::getenv("HOME"))) setenv("HOME", homeForTheEngine(folders).c_str(), 1);
     // The libraries keep the home they read first: one that read it before the engine started
     // may hold another.
     if (const char* home = g_get_home_dir(); !isUsableFolder(home)) {
         platform::log(std::string("Web engine: the home folder \"") + (home ? home : "") +
-                      "\" cannot be used and the engine's own could not be made; no page is shown");
+                      "\" cannot be used; no page is shown");
         return false;
     }
     return true;

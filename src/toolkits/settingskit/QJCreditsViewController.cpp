@@ -6,7 +6,6 @@
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/View.hpp"
-#include "platform/ui/Window.hpp"
 #include "toolkits/settingskit/QJWebViewController.hpp"
 
 namespace settingskit {
@@ -31,10 +30,7 @@ void QJCreditsViewController::viewDidLoad() {
     view()->setFrame({0, 0, screen.width(), screen.height()});
     view()->setBackgroundColor(platform::ui::Color::white());
     setTitle("Credits");
-    double top = 0;
-    // Below the status and navigation bars, which may not be laid out yet.
-    if (navigationController())
-        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     const double headerHeight = headerImage_ ? std::min(120.0, headerImage_->size().height) : 0;
     headerImageView_ = std::make_shared<platform::ui::ImageView>(Rect(0, top, screen.width(), headerHeight));
     headerImageView_->setContentMode(platform::ui::ContentMode::ScaleAspectFit);

@@ -17,7 +17,6 @@
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TableViewCell.hpp"
-#include "platform/ui/Window.hpp"
 #include "toolkits/settingskit/ConnectivityHelper.hpp"
 #include "toolkits/settingskit/MyLibrary.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"
@@ -140,10 +139,7 @@ void QJFeedbackViewController::viewDidLoad() {
 
 void QJFeedbackViewController::buildViews() {
     const auto screen = platform::ui::Screen::main().bounds();
-    double top = 0;
-    // Below the status and navigation bars, which may not be laid out yet.
-    if (navigationController())
-        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     tableView_ = std::make_shared<platform::ui::TableView>(Rect(0, top, screen.width(), screen.height() - top),
                                                            platform::ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);

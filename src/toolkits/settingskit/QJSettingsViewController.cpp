@@ -62,10 +62,7 @@ void QJSettingsViewController::viewDidLoad() {
     view()->setFrame({0, 0, screen.width(), screen.height()});
     const auto& look = settingsData_->appearance();
     view()->setBackgroundColor(look.background);
-    double top = 0;
-    // Below the status and navigation bars, which may not be laid out yet.
-    if (navigationController())
-        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     tableView_ = std::make_shared<platform::ui::TableView>(Rect(0, top, screen.width(), screen.height() - top),
                                                            platform::ui::TableViewStyle::Grouped);
     tableView_->setAutoresizingMask(platform::ui::AutoresizingFlexibleWidth | platform::ui::AutoresizingFlexibleHeight);

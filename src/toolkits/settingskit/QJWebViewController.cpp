@@ -5,9 +5,7 @@
 #include <cstdlib>
 
 #include "platform/ui/Color.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace settingskit {
 
@@ -40,9 +38,7 @@ void QJWebViewController::viewDidLayoutSubviews() {
     if (!webView_) return;
     const auto bounds = view()->bounds();
     // Below the status and navigation bars, which would cover the top of the page.
-    double top = 0;
-    if (auto* navigation = navigationController(); navigation && !navigation->isNavigationBarHidden())
-        top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     webView_->setFrame({0, top, bounds.width(), bounds.height() - kToolbarHeight - top});
     toolBar_->setFrame({0, bounds.height() - kToolbarHeight, bounds.width(), kToolbarHeight});
 }

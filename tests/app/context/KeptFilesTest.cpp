@@ -65,6 +65,9 @@ struct KeptFile {
     // Written to, never read: a regular file of any size takes the record, and one that is
     // missing is made.
     bool appended = false;
+    // Made anew when it cannot be taken: what stood in its place is moved aside, and the file
+    // is written there, so the next launch takes it.
+    bool made = false;
 };
 
 constexpr char kMachineId[] = "0f1e2d3c-4b5a-4978-8695-a4b3c2d1e0f9";
@@ -117,12 +120,14 @@ std::vector<KeptFile> keptFiles() {
         {"the machine id", [](const Folders& f) { return f.data / "MachineId"; }, std::string(kMachineId) + "\n",
          [](const Folders&, const fs::path&) -> Take {
              return [] { return platform::Device::current().machineId() == kMachineId; };
-         }},
+         },
+         false, true},
         {"the push device token", [](const Folders& f) { return f.data / "push-device-token"; },
          hexOf(tokenBytes()) + "\n",
          [](const Folders&, const fs::path& file) -> Take {
              return [file] { return platform::push::DeviceToken::loadOrCreate(file).valueOr({}) == tokenBytes(); };
-         }},
+         },
+         false, true},
         {"a service's records", [](const Folders& f) { return f.data / "analytics.jsonl"; }, "{\"call\":\"start\"}\n",
          [](const Folders&, const fs::path& file) -> Take {
              return [file] {
@@ -248,6 +253,14 @@ TEST_F(KeptFilesTest, EachFileIsTakenOnlyWhenARegularFileOfASizeTheAppWrites) {
             const bool regular = kind != Kind::Fifo && kind != Kind::Folder && kind != Kind::LinkToFifo;
             EXPECT_EQ(taken, kind == Kind::Kept || (kept.appended && regular));
             EXPECT_LT(grown, 64LL << 20) << "bytes held at the peak";
+            if (kept.made) {
+                // A folder in the push token's place left the device with no token at every launch.
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "the file is made in its place";
+                auto aside = file;
+                aside += ".corrupt";
+                EXPECT_EQ(fs::exists(fs::symlink_status(aside)), kind != Kind::Kept && kind != Kind::Missing)
+                    << "what stood there is moved aside";
+            }
             testing_support::removeFolder(root);
         }
     }

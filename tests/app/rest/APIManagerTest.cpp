@@ -34,6 +34,7 @@ struct Reply {
     std::string body = "[]";
     std::string type = "application/json";
     std::string cacheControl = {};
+    std::string location = {};
 };
 
 class APIManagerTest : public app_test::AppTest {
@@ -49,6 +50,7 @@ protected:
             // No keep-alive: stopping the server then never waits for an idle connection.
             response.set_header("Connection", "close");
             if (!reply.cacheControl.empty()) response.set_header("Cache-Control", reply.cacheControl);
+            if (!reply.location.empty()) response.set_header("Location", reply.location);
             if (!reply.body.empty()) response.set_content(reply.body, reply.type.c_str());
         });
         server_.start();
@@ -154,6 +156,9 @@ TEST_F(APIManagerTest, RepliesAreCheckedIntoTheThreeErrors) {
          40002,
          platform::localized("error_no_return_data"),
          Reason::Unreadable},
+        // The service answered, with an address no request of the app goes to: no fault of the
+        // connection.
+        {"/ws/v2/to-file", {302, "", "", "", "file:///etc/hostname"}, 40001, "0", Reason::Unreadable},
         {"/ws/v2/long-list",
          {200,
           [] {

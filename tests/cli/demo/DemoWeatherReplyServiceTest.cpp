@@ -3,10 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
+#include <memory>
 
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
+#include "platform/foundation/Clock.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {
@@ -42,6 +45,87 @@ TEST(DemoWeatherReplyServiceTest, AnyCoordinateGetsTodaysWeather) {
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 404) << path;
     }
+}
+
+// Each place's days run from its own midnight to the next, in its zone with its clock changes
+// (the town's is America/Chicago), and its hours are the local hours of its first two days: a
+// real service's days begin at the place's midnight, and the app reads the place's clock from
+// them. They all began at 05:00 UTC, so the town's winter read an hour off and every other
+// place read the town's offset. Expected instants are written out (UTC seconds).
+TEST(DemoWeatherReplyServiceTest, EachPlacesDaysBeginAtItsOwnMidnights) {
+    const auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::time_point{});
+    demo::DemoService service(STATION_DEMO_DIR);
+    service.setClock(clock);
+    demo::DemoWeatherReplyService::install(service);
+    ASSERT_TRUE(service.start());
+    auto client = testing_support::loopbackClient(service.port());
+
+    const struct {
+        const char* why;
+        const char* coordinate;
+        std::int64_t now;
+        std::int64_t starts[3];  // the first three days' starts
+        const char* firstName;
+    } cases[] = {
+        {"the town at noon in winter (06:00 UTC)",
+         "39.799000/-89.643997",
+         1797530400,
+         {1797487200, 1797573600, 1797660000},
+         "Thursday"},
+        {"the town after its clocks went forward: a day of 23 hours",
+         "39.799000/-89.643997",
+         1772958600,
+         {1772949600, 1773032400, 1773118800},
+         "Sunday"},
+        {"the town the day before its clocks go back: then a day of 25 hours",
+         "39.799000/-89.643997",
+         1793448000,
+         {1793422800, 1793509200, 1793599200},
+         "Saturday"},
+        {"near the town, off the gazetteer's places",
+         "40.000000/-89.000000",
+         1797530400,
+         {1797487200, 1797573600, 1797660000},
+         "Thursday"},
+        {"Honolulu", "21.306900/-157.858300", 1797530400, {1797501600, 1797588000, 1797674400}, "Thursday"},
+        {"the Pacific, far from every place: eight hours behind",
+         "-20/-120",
+         1797530400,
+         {1797494400, 1797580800, 1797667200},
+         "Thursday"},
+        {"near the date line: twelve hours ahead, already Friday",
+         "-36.85/174.76",
+         1797530400,
+         {1797508800, 1797595200, 1797681600},
+         "Friday"},
+        {"off Africa at 0, 0: GMT", "0/0", 1797530400, {1797465600, 1797552000, 1797638400}, "Thursday"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        clock->setNow(std::chrono::seconds(c.now));
+        auto reply = client.Get(std::string("/ws/v2/weather/all/coordinates/") + c.coordinate);
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200);
+        const auto weather = nlohmann::json::parse(reply->body);
+        const auto& days = weather["forecast"];
+        ASSERT_GE(days.size(), 3u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(days[i]["day_start"].get<std::int64_t>(), c.starts[i]) << i;
+            EXPECT_EQ(days[i]["day_end"].get<std::int64_t>(), c.starts[i + 1] - 1) << i;
+        }
+        EXPECT_EQ(days[2]["day_start"].get<std::int64_t>(), c.starts[2]);
+        EXPECT_EQ(days[0]["day_name"], c.firstName);
+        for (std::size_t i = 1; i < days.size(); ++i)
+            EXPECT_EQ(days[i]["day_start"].get<std::int64_t>(), days[i - 1]["day_end"].get<std::int64_t>() + 1);
+        EXPECT_EQ(weather["current_conditions"]["observed_time"].get<std::int64_t>(), c.now - c.now % 60);
+
+        // One entry for every hour of the first two days, each on the hour of the place's clock.
+        const auto& hours = weather["hourly_forecast"];
+        ASSERT_EQ(static_cast<std::int64_t>(hours.size()), (c.starts[2] - c.starts[0]) / 3600);
+        for (std::size_t i = 0; i < hours.size(); ++i)
+            EXPECT_EQ(hours[i]["time"].get<std::int64_t>(), c.starts[0] + static_cast<std::int64_t>(i) * 3600) << i;
+    }
+    service.stop();
 }
 
 TEST(DemoWeatherReplyServiceTest, SkiesArePicturedByDayOrNightWithTransparency) {

@@ -40,12 +40,15 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_EQ(hostility.features, demo::HostileReply::Trickle);
     EXPECT_EQ(hostility.news, demo::HostileReply::Trickle);
     EXPECT_EQ(hostility.capabilities, std::nullopt);
-    const auto answered = parseRunnerOptions({"--hostile", "traffic=portal", "--hostile", "news=redirect-loop",
-                                              "--hostile", "capabilities=broken-chunks"})
-                              ->hostility;
+    const auto answered =
+        parseRunnerOptions({"--hostile", "traffic=portal", "--hostile", "news=redirect-loop", "--hostile",
+                            "capabilities=broken-chunks", "--hostile", "tiles=status500"})
+            ->hostility;
     EXPECT_EQ(answered.traffic, demo::HostileReply::Portal);
     EXPECT_EQ(answered.news, demo::HostileReply::RedirectLoop);
     EXPECT_EQ(answered.capabilities, demo::HostileReply::BrokenChunks);
+    EXPECT_EQ(answered.tiles, demo::HostileReply::Status500);
+    EXPECT_EQ(parseRunnerOptions({"--request-log", "requests.txt"})->requestLog, "requests.txt");
 
     auto defaults = *parseRunnerOptions({});
     EXPECT_EQ(defaults.width, 375);
@@ -56,6 +59,7 @@ TEST(RunnerOptionsTest, OptionsAreReadInOrder) {
     EXPECT_FALSE(defaults.hostility.tiles || defaults.hostility.features || defaults.hostility.capabilities ||
                  defaults.hostility.traffic || defaults.hostility.news);
     EXPECT_FALSE(defaults.walkSeed);
+    EXPECT_FALSE(defaults.requestLog);
 
     auto walk = *parseRunnerOptions({"--walk", "42", "--walk-steps", "500", "--walk-seconds", "60", "--walk-replay",
                                      "steps.txt", "--known-fault", "a bare window", "--known-fault", "at \\(1, 2\\)"});

@@ -9,7 +9,8 @@
 # engine needs.
 set -euo pipefail
 app="$1"
-work="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/work_root.sh"
+work="$(work_folder "$2")"
 command -v Xvfb >/dev/null || exit 77
 rm -rf "$work" && mkdir -p "$work/bin"
 opened="$work/opened.txt"

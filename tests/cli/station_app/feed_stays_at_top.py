@@ -16,7 +16,9 @@ import shutil
 import subprocess
 import sys
 import time
-from pathlib import Path
+
+from app_log import ended_status
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -51,7 +53,7 @@ def feed_table(dump):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     with open(work / "log.txt", "w") as err:
@@ -107,10 +109,9 @@ def main():
                     run.stdin.write("shot moved.png\n")
             run.stdin.write("quit\n")
             run.stdin.close()
-            status = run.wait(BOUND)
-        except (subprocess.TimeoutExpired, BrokenPipeError):
-            run.kill()
-            status = run.wait()
+        except BrokenPipeError:
+            pass
+        status = ended_status(run, BOUND)
     if status != 0:
         log = (work / "log.txt").read_text(errors="replace")
         sys.exit(f"station-app ended with {status}:\n{log[-4000:]}")

@@ -20,6 +20,7 @@ import sys
 from pathlib import Path
 
 from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -103,7 +104,7 @@ def inside(app, work):
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--inside":
         return inside(sys.argv[2], Path(sys.argv[3]))
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     if work.exists():
         shutil.rmtree(work)
     work.mkdir(parents=True)

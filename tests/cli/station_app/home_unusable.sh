@@ -11,7 +11,8 @@
 # without Xvfb, which the web engine needs.
 set -euo pipefail
 app="$1"
-work="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/work_root.sh"
+work="$(work_folder "$2")"
 command -v Xvfb >/dev/null || exit 77
 rm -rf "$work" && mkdir -p "$work"
 

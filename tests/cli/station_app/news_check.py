@@ -10,7 +10,9 @@ import shutil
 import subprocess
 import sys
 
-app, script, work = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+from work_root import work_folder
+
+app, script, work = sys.argv[1], sys.argv[2], work_folder(sys.argv[3])
 news = pathlib.Path(script).resolve().parents[3] / "demo" / "ws" / "v2" / "news"
 stories = set()
 for reply in news.glob("*/*/*.json"):

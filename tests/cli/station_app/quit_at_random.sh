@@ -12,7 +12,8 @@ set -euo pipefail
 # with the signal's default.
 set -m
 app="$1"
-work="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/work_root.sh"
+work="$(work_folder "$2")"
 runs="${3:-6}"
 seed="${STATION_QUIT_SEED:-$(date +%s)}"
 RANDOM=$seed

@@ -7,7 +7,8 @@
 # sanitizer report.
 set -euo pipefail
 app="$1"
-work="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/work_root.sh"
+work="$(work_folder "$2")"
 rm -rf "$work" && mkdir -p "$work"
 mkfifo "$work/commands"
 

@@ -8,6 +8,11 @@ A first run fills the folder. Then, for the folder with its lock file and for on
 second copy on it meanwhile ends at once with status 1, saying the app is already running
 with that folder. The folder is left as it was.
 
+A last copy runs on a read-only folder that no run has filled, with a HOME that names no
+folder, and opens an article: its body shows (the web engine, with no home of its own to make
+and none of the user's, did not start, and the body stayed blank without a word). Left out
+without Xvfb, which the web engine needs.
+
 root writes anywhere, so as root the copies run without the capability that lets it
 (setpriv); where that cannot be dropped the test is skipped (status 77).
 
@@ -18,9 +23,9 @@ import shutil
 import stat
 import subprocess
 import sys
-from pathlib import Path
 
 from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -88,8 +93,28 @@ def run_read_only(app, work, folder, label):
     return problems
 
 
+def article_on_fresh_folder(app, work):
+    folder = work / "fresh-data"
+    folder.mkdir()
+    script = work / "article.txt"
+    script.write_text('wait-for "Changes Not Saved" 60\nalert-button "OK"\nwait-for "Water main break" 60\nwait 3.5\n'
+                      'tap "Water main break closes part of Jefferson Avenue"\n'
+                      'wait-for "detours are posted at 5th and 9th Streets" 60\nquit\n')
+    environment = dict(os.environ, HOME=str(work / "no-home"))
+    try:
+        set_writable(folder, False)
+        run = subprocess.run(as_user([app, "--data-dir", str(folder), "--set", TUTORIAL_SEEN, "--script", str(script)]),
+                             capture_output=True, text=True, timeout=END_BOUND, env=environment)
+    finally:
+        set_writable(folder, True)
+    if run.returncode != 0:
+        return [f"on a fresh read-only folder with no home, the article's body did not show ({run.returncode}):\n"
+                f"{run.stderr[-4000:]}"]
+    return []
+
+
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     if os.geteuid() == 0 and not can_drop_override():
         print("cannot run without root's override of file permissions here")
         return 77
@@ -116,12 +141,17 @@ def main():
         problems += run_read_only(app, work, folder, "without-lock-file")
     finally:
         set_writable(folder, True)
+    if shutil.which("Xvfb"):
+        problems += article_on_fresh_folder(app, work)
+    else:
+        print("no Xvfb: the article on a fresh read-only folder is left out")
 
     for problem in problems:
         print(problem)
     if problems:
         return 1
-    print("both read-only runs told the user, showed the front page and kept the folder to one copy")
+    print("the read-only runs told the user, showed the front page (and an article's body), and kept the folder "
+          "to one copy")
     return 0
 
 

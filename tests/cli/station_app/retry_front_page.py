@@ -13,8 +13,9 @@ import shutil
 import socket
 import subprocess
 import sys
-import time
-from pathlib import Path
+
+from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -24,20 +25,8 @@ ALERT = "There was an error retrieving data"
 LEAD_STORY = "Water main break closes part of Jefferson Avenue"
 
 
-def wait_for_line(path, start, process):
-    """Waits until the file holds a line starting with `start`, or the process has ended."""
-    deadline = time.monotonic() + BOUND
-    while time.monotonic() < deadline:
-        if any(line.startswith(start) for line in path.read_text(errors="replace").splitlines()):
-            return True
-        if process.poll() is not None:
-            return False
-        time.sleep(0.1)
-    return False
-
-
 def main():
-    app, demo, work = sys.argv[1], sys.argv[2], Path(sys.argv[3])
+    app, demo, work = sys.argv[1], sys.argv[2], work_folder(sys.argv[3])
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     holder = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -53,7 +42,7 @@ def main():
         try:
             run.stdin.write(f'wait-for "{ALERT}" {SHOW_BOUND}\ncontrols alert\n')
             run.stdin.flush()
-            if not wait_for_line(work / "dump.txt", "controls alert:", run):
+            if not wait_for_text(work / "dump.txt", "controls alert:", run, BOUND):
                 problems.append("the connection alert did not show")
             else:
                 holder.close()
@@ -65,11 +54,10 @@ def main():
                     run.stdin.write(f'alert-button "Retry"\nwait-for "{LEAD_STORY}" {SHOW_BOUND}\nshot front-page.png\n')
             run.stdin.write("quit\n")
             run.stdin.close()
-            status = run.wait(BOUND)
-        except (subprocess.TimeoutExpired, BrokenPipeError):
-            run.kill()
-            status = run.wait()
+        except BrokenPipeError:
+            pass
         finally:
+            status = ended_status(run, BOUND)
             holder.close()
             if service:
                 service.terminate()

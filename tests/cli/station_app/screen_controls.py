@@ -7,13 +7,15 @@ Usage: screen_controls.py APP TABLE WORK [SCREEN...]
 """
 
 import datetime
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import zoneinfo
 from collections import OrderedDict
+
+from work_root import work_folder
 
 CONTROL_LINE = "control "
 
@@ -35,22 +37,11 @@ def with_days(line, today):
     return re.sub(r"\{(day|Day)(\d+)\}", name, line)
 
 
-# The demo's recorded weather for the station's town, which it moves to today for every reply.
-DEMO_WEATHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "demo",
-                            "ws", "v2", "weather", "all", "coordinates", "39.799000", "-89.643997.json")
-
-
 def town_today():
-    """The date of the weather strip's first tile at NOW: the town's today, not the machine's
-    (they differ for hours every night). The demo moves the recorded days by whole days until
-    the first has begun; a day's date is the UTC date of its middle, as the demo names it."""
-    with open(DEMO_WEATHER, encoding="utf-8") as recorded:
-        first = json.load(recorded)["forecast"][0]
-    start, end = int(first["day_start"]), int(first["day_end"])
-    now = int(datetime.datetime.fromisoformat(NOW.replace("Z", "+00:00")).timestamp())
-    start += (now - start) // 86400 * 86400
-    middle = start + ((end - int(first["day_start"])) // 2 if end > int(first["day_start"]) else 43200)
-    return datetime.datetime.fromtimestamp(middle, datetime.timezone.utc).date()
+    """The date of the weather strip's first tile at NOW: the town's today (the demo's days are
+    the town's, America/Chicago), not the machine's (they differ for hours every night)."""
+    now = datetime.datetime.fromisoformat(NOW.replace("Z", "+00:00"))
+    return now.astimezone(zoneinfo.ZoneInfo("America/Chicago")).date()
 
 
 def read_table(path):
@@ -160,7 +151,7 @@ def main():
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    app, table, work = sys.argv[1:4]
+    app, table, work = sys.argv[1], sys.argv[2], work_folder(sys.argv[3])
     wanted = sys.argv[4:]
     screens, known_faults = read_table(table)
     failed = 0

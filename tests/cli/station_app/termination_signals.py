@@ -13,9 +13,9 @@ import shutil
 import signal
 import subprocess
 import sys
-from pathlib import Path
 
-from app_log import wait_for_text
+from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -45,11 +45,8 @@ def run(app, work, sig):
             process.send_signal(sig)
         else:
             problems.append("the front page did not show")
-        try:
-            status = process.wait(END_BOUND)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            status = process.wait()
+        status = ended_status(process, END_BOUND)
+        if status == -signal.SIGKILL:
             problems.append("the app did not end after the signal")
         process.stdin.close()
     expected = 128 + sig
@@ -71,7 +68,7 @@ def run(app, work, sig):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     shutil.rmtree(work, ignore_errors=True)
     results = [run(app, work / sig.name, sig) for sig in (signal.SIGTERM, signal.SIGINT)]
     return 0 if all(results) else 1

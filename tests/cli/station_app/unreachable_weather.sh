@@ -8,7 +8,8 @@
 set -euo pipefail
 app="$1"
 demo="$2"
-work="$3"
+source "$(dirname "${BASH_SOURCE[0]}")/work_root.sh"
+work="$(work_folder "$3")"
 rm -rf "$work" && mkdir -p "$work"
 
 # The station's news service is the demo's; the engine keeps its configured weather hosts,

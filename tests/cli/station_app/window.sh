@@ -4,7 +4,8 @@
 # with the user defaults written. Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
 app="$1"
-work="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/work_root.sh"
+work="$(work_folder "$2")"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 rm -rf "$work" && mkdir -p "$work"
 

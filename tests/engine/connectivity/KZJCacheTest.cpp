@@ -3,6 +3,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/PaddedPng.hpp"
 #include "support/RemoveFolder.hpp"
 
 namespace fs = std::filesystem;
@@ -109,12 +112,37 @@ TEST_F(KZJCacheTest, ImageCheckRefusesForgedDimensions) {
     EXPECT_EQ(static_cast<int>(size->height), decoded->pixelHeight());
 }
 
-TEST_F(KZJCacheTest, UnreadableFileIsNoTile) {
-    KZJTilePosition position{0, 0, 1, 0};
+// A kept tile that cannot be read is no tile: it counts as missing (so it is fetched again,
+// where it was counted as kept and its frame stayed blank) and is removed. A sound one stays.
+TEST_F(KZJCacheTest, AKeptTileThatCannotBeReadIsMissingAndRemoved) {
+    std::string huge = png_;
+    huge.replace(16, 8, std::string("\x00\x00\x75\x30\x00\x00\x75\x30", 8));  // 30000 x 30000
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"random bytes", [](const fs::path& p) { std::ofstream(p) << "\x13\x37 not an image at all \xFF"; }},
+        {"cut short", [&](const fs::path& p) { std::ofstream(p) << png_.substr(0, png_.size() / 2); }},
+        {"empty", [](const fs::path& p) { std::ofstream{p}; }},
+        {"sparse 1 GB",
+         [](const fs::path& p) {
+             std::ofstream{p};
+             fs::resize_file(p, std::uintmax_t{1} << 30);
+         }},
+        {"30000 x 30000", [&](const fs::path& p) { std::ofstream(p) << huge; }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
     fs::create_directories(dir_ / "cachedTiles/sat");
-    std::ofstream(dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png") << "half a pn";
-    EXPECT_TRUE(cache_->isTileWithName("sat", position, "7"));
-    EXPECT_EQ(cache_->tileWithName("sat", position, "7"), std::nullopt);
+    for (const auto& [what, damage] : cases) {
+        KZJTilePosition position{0, 0, 1, 0};
+        const fs::path file = dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png";
+        damage(file);
+        EXPECT_FALSE(cache_->isTileWithName("sat", position, "7")) << what;
+        EXPECT_FALSE(fs::exists(file)) << what;
+        damage(file);
+        EXPECT_EQ(cache_->tileWithName("sat", position, "7"), std::nullopt) << what;
+        EXPECT_FALSE(fs::exists(file)) << what;
+    }
+    touch(dir_ / "cachedTiles/sat/Z1-X0-Y0-V7.png");
+    EXPECT_TRUE(cache_->isTileWithName("sat", {0, 0, 1, 0}, "7"));
+    EXPECT_EQ(cache_->tileWithName("sat", {0, 0, 1, 0}, "7"), png_);
 }
 
 TEST_F(KZJCacheTest, SweepDeletesTilesOlderThanTheLoopComparingNumbers) {
@@ -140,6 +168,44 @@ TEST_F(KZJCacheTest, SweepDeletesTilesOlderThanTheLoopComparingNumbers) {
     EXPECT_FALSE(cache_->sweep({"radar"}, {"1", "2"}));
 }
 
+// The sweep, the clearing and the room made for a save delete only regular files of the
+// cache's own folders: a layer folder that is a symbolic link to a folder outside, and links
+// within a layer folder, are followed by none of them. With "0039" linked to an outside
+// folder, the sweep deleted a tile-named file there.
+TEST_F(KZJCacheTest, NoDeletionFollowsALinkOutOfTheCache) {
+    const auto outside = dir_ / "outside";
+    const std::vector<fs::path> outsideFiles = {outside / "Z5-X10-Y12-V1.png", outside / "deeper/Z5-X10-Y12-V2.png",
+                                                dir_ / "lone-Z5-X10-Y12-V3.png"};
+    for (const auto& file : outsideFiles) touch(file);
+    fs::create_directories(dir_ / "cachedTiles/radar");
+    fs::create_directory_symlink(outside, dir_ / "cachedTiles/0039");
+    fs::create_directory_symlink(outside / "deeper", dir_ / "cachedTiles/radar/Z5-X10-Y12-V4.png");
+    fs::create_symlink(outsideFiles[2], dir_ / "cachedTiles/radar/Z5-X10-Y12-V5.png");
+    touch(dir_ / "cachedTiles/radar/Z5-X10-Y12-V6.png");
+
+    cache_->sanityForLayers({"0039", "radar"}, {"300", "300"});
+    cache_->waitUntilSweepsFinished();
+    cache_->clearExpiredTiles();
+    for (const auto& file : outsideFiles) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "cachedTiles/radar/Z5-X10-Y12-V4.png"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "cachedTiles/radar/Z5-X10-Y12-V5.png"));
+    EXPECT_FALSE(fs::exists(dir_ / "cachedTiles/radar/Z5-X10-Y12-V6.png")) << "the cache's own old tile goes";
+
+    // A tile marked, then its folder replaced by a link to a folder holding a file of its name.
+    touch(dir_ / "cachedTiles/sat/Z1-X1-Y1-V9.png");
+    cache_->sweep({"sat"}, {"10"});
+    ASSERT_EQ(cache_->expiredTiles().size(), 1u);
+    fs::remove_all(dir_ / "cachedTiles/sat");
+    touch(outside / "Z1-X1-Y1-V9.png");
+    fs::create_directory_symlink(outside, dir_ / "cachedTiles/sat");
+    cache_->clearExpiredTiles();
+    EXPECT_TRUE(fs::is_regular_file(outside / "Z1-X1-Y1-V9.png"));
+
+    cache_->removeAllTiles();
+    for (const auto& file : outsideFiles) EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_TRUE(fs::is_regular_file(outside / "Z1-X1-Y1-V9.png"));
+}
+
 TEST_F(KZJCacheTest, VersionOrderAndFileNames) {
     EXPECT_LT(KZJCache::compareVersions("9", "10"), 0);
     EXPECT_LT(KZJCache::compareVersions("0009", "10"), 0);
@@ -163,6 +229,74 @@ TEST_F(KZJCacheTest, DataFilesAndFolders) {
     EXPECT_FALSE(fs::exists(dir_ / "cachedTiles"));
     cache_->removeAllDirs();
     EXPECT_FALSE(fs::exists(dir_ / "cachedData"));
+}
+
+// A tile file is kept up to the cache's bound, by the cache's own call and by the loader
+// chain's store, and read back; a complete image one byte larger is neither written nor, found
+// in a tile's place, read.
+TEST_F(KZJCacheTest, TilesAreKeptAndReadUpToTheirBoundOnly) {
+    cache_->createFolderForLayer("radar");
+    auto store = cache_->tileStore();
+    const KZJTilePosition kept{1, 1, 4, 0};
+    const KZJTilePosition refused{2, 2, 4, 0};
+    const auto atBound = testing_support::PaddedPng(png_, KZJCache::kMaxTileFileBytes).bytes();
+    const auto past = testing_support::PaddedPng(png_, KZJCache::kMaxTileFileBytes + 1).bytes();
+    ASSERT_TRUE(engine::isWellFormedTileImage(atBound));
+    ASSERT_TRUE(engine::isWellFormedTileImage(past));
+
+    const struct {
+        const char* name;
+        std::string version;
+        std::function<bool(const KZJTilePosition&, const std::string& version, const std::string& bytes)> write;
+    } writers[] = {
+        {"the cache's call", "1",
+         [&](const KZJTilePosition& position, const std::string& version, const std::string& bytes) {
+             return cache_->setTileWithName("radar", position, version, bytes);
+         }},
+        {"the loader chain's store", "2",
+         [&](const KZJTilePosition& position, const std::string& version, const std::string& bytes) {
+             platform::net::Response response;
+             response.status = 200;
+             response.body = bytes;
+             return store->storeCachedResponse(*KZJCache::tileKey("radar", position, version), response);
+         }},
+    };
+    for (const auto& [name, version, write] : writers) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(write(kept, version, atBound));
+        EXPECT_TRUE(cache_->tileWithName("radar", kept, version) == atBound);  // not printed: 8 MB
+        EXPECT_FALSE(write(refused, version, past));
+        EXPECT_FALSE(cache_->isTileWithName("radar", refused, version));
+    }
+
+    // One found in a tile's place is no tile: it is missing, and goes so that it is fetched again.
+    const auto foundPast = dir_ / "cachedTiles/radar" / KZJCache::getFileNameByTilePosition(refused, "3");
+    std::ofstream(foundPast, std::ios::binary) << past;
+    EXPECT_FALSE(cache_->tileWithName("radar", refused, "3").has_value());
+    EXPECT_FALSE(cache_->isTileWithName("radar", refused, "3"));
+    EXPECT_FALSE(fs::exists(foundPast));
+    EXPECT_FALSE(store->cachedResponse(*KZJCache::tileKey("radar", refused, "3")));
+}
+
+// A data file (the tile service's tile map) is read up to the cache's bound; one larger is
+// not read, whichever call asks, nor written.
+TEST_F(KZJCacheTest, DataFilesAreReadUpToTheirBoundOnly) {
+    ASSERT_TRUE(cache_->saveDataToFile("<tiles/>", "tiles.axd"));
+    const auto file = dir_ / "cachedData/tiles.axd";
+    // Sparse: the test costs no disk.
+    fs::resize_file(file, KZJCache::kMaxDataFileBytes);
+    const auto atBound = cache_->loadDataFromFile("tiles.axd");
+    ASSERT_TRUE(atBound);
+    EXPECT_EQ(atBound->size(), KZJCache::kMaxDataFileBytes);
+    EXPECT_EQ(atBound->rfind("<tiles/>", 0), 0u);
+
+    fs::resize_file(file, KZJCache::kMaxDataFileBytes + 1);
+    EXPECT_FALSE(cache_->loadDataFromFile("tiles.axd").has_value());
+    EXPECT_FALSE(KZJCache::getDataForFilePath(file).has_value());
+    EXPECT_TRUE(cache_->hasDataInFile("tiles.axd"));
+
+    EXPECT_FALSE(cache_->saveDataToFile(std::string(KZJCache::kMaxDataFileBytes + 1, ' '), "tiles.axd"));
+    EXPECT_EQ(fs::file_size(file), KZJCache::kMaxDataFileBytes + 1) << "the file was replaced";
 }
 
 // The engine's cache lives in the device's caches folder (the runner's data folder), made

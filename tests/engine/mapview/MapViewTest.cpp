@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <regex>
 
@@ -51,8 +53,10 @@ struct ColourTileServer {
     std::condition_variable released;
     bool held = false;
     std::atomic<int> refusal{0};
+    std::atomic<int> requests{0};
     ColourTileServer() {
         server.server.Get(R"(/tile/(\w+)/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+            ++requests;
             {
                 std::unique_lock lock(mutex);
                 released.wait(lock, [&] { return !held; });
@@ -147,6 +151,13 @@ protected:
         platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gTileWasChanged, &settings(),
                                    false);
         loop().drain();
+    }
+    // Switches the radar loop on, as the facade does: the loop's controller.
+    std::shared_ptr<engine::KZJLoopingController> playLoop() {
+        settings().runtimeState().isLoopingPlay = true;
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), engine::gSwitchLoopNotificationName,
+                                   &settings(), true);
+        return map_->tilesOverlayView()->loopingController();
     }
     bool filled() {
         return runUntil([&] {
@@ -447,6 +458,108 @@ TEST_F(MapViewTest, LoopPassesOverAFrameWhoseTilesFail) {
     // Only the newest frame (drawn before the service went away) is ever shown.
     ASSERT_FALSE(frames.empty());
     for (auto frame : frames) EXPECT_EQ(frame, 4u);
+}
+
+// A tile service that fails every tile: the loop asks for the frame it starts on, then holds
+// its steps' asks, and once a hold ends asks for a single tile, the holds growing for failures
+// in a row (2, 4, 8, 16 s ...), instead of asking for every frame's tiles at every turn of the
+// loop. A pan asks for the tiles it shows at once, and the first tile that arrives ends the
+// hold: the loop then fetches every frame.
+TEST_F(MapViewTest, TheLoopHoldsItsAsksOfAFailingServiceButNotAPan) {
+    server_.refusal = 500;
+    selectLayer();
+    auto controller = playLoop();
+    ASSERT_TRUE(controller);
+    const int views = static_cast<int>(controller->tileViewCount());
+    ASSERT_GT(views, 0);
+    const int perTile = 2;  // one download for each sublayer
+    auto play = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.05); ++i) {
+            advance(0.05);
+            ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
+        }
+    };
+    ASSERT_TRUE(
+        runUntil([&] { return server_.requests >= views * perTile && controller->notLoadedTilesCount() == 0; }));
+    const int first = server_.requests;
+    EXPECT_EQ(first, views * perTile) << "the frame the loop starts on";
+    play(40);
+    // One tile when each hold ends, 2, 6, 14 and 30 s in.
+    EXPECT_EQ(server_.requests - first, 4 * perTile);
+    EXPECT_EQ(controller->serviceHold().failuresInARow(), 5);
+
+    const int beforePan = server_.requests;
+    map_->setRegion({{39.8, -85.6}, {6, 6}});  // two thirds of the view east
+    advance(0.05);
+    ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
+    EXPECT_EQ(server_.requests - beforePan, static_cast<int>(controller->tileViewCount()) * perTile)
+        << "the frame shown after the pan is asked for at once";
+
+    // The service is back: the next single ask ends the hold, and every frame is fetched.
+    server_.refusal = 0;
+    const auto source = map_->tilesOverlayView()->dataSource();
+    auto everyFrameCached = [&] {
+        for (const auto& view : controller->tileViews()) {
+            for (std::uint32_t frame = 0; frame < kFrames.size(); ++frame) {
+                auto position = view->position();
+                position.loopIndex = frame;
+                if (!source->isImageForTileWithPosition(position)) return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < 1600 && !everyFrameCached(); ++i) play(0.05);
+    EXPECT_TRUE(everyFrameCached());
+    EXPECT_EQ(controller->serviceHold().failuresInARow(), 0);
+}
+
+// A kept tile that cannot be read (damaged, cut short, empty) counts as missing: the loop fetches
+// it again and shows its frame whole, where it showed the frame blank for as long as the frame
+// was in the loop.
+TEST_F(MapViewTest, TheLoopFetchesAgainAKeptTileThatCannotBeRead) {
+    selectLayer();
+    ASSERT_TRUE(filled());
+    auto controller = playLoop();
+    ASSERT_TRUE(controller);
+    const auto source = map_->tilesOverlayView()->dataSource();
+    auto frameCached = [&](std::uint32_t frame) {
+        const auto& views = controller->tileViews();
+        return std::all_of(views.begin(), views.end(), [&](const auto& view) {
+            auto position = view->position();
+            position.loopIndex = frame;
+            return source->isImageForTileWithPosition(position);
+        });
+    };
+    for (int i = 0; i < 1600 && !(frameCached(2) && frameCached(3)); ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
+    }
+    ASSERT_TRUE(frameCached(2));
+
+    // Every kept file of frame 2, the sublayers' tiles and the composites, made unreadable.
+    int damaged = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache().cachePath())) {
+        if (!entry.is_regular_file() || entry.path().filename().string().find("-V" + kFrames[2]) == std::string::npos)
+            continue;
+        const auto size = std::filesystem::file_size(entry.path());
+        if (damaged % 3 == 0) std::filesystem::resize_file(entry.path(), size / 2);
+        if (damaged % 3 == 1) std::filesystem::resize_file(entry.path(), 0);
+        if (damaged % 3 == 2) std::ofstream(entry.path(), std::ios::binary) << "random bytes, no picture";
+        ++damaged;
+    }
+    ASSERT_GT(damaged, 0);
+    const int before = server_.requests;
+    int shownWhole = 0;
+    for (int i = 0; i < 200; ++i) {
+        advance(0.05);
+        ASSERT_TRUE(runUntil([&] { return controller->notLoadedTilesCount() == 0; }));
+        if (controller->currentLoopIndex() != 2) continue;
+        for (const auto& view : controller->tileViews()) ASSERT_TRUE(view->image()) << view->description();
+        ++shownWhole;
+    }
+    EXPECT_GT(shownWhole, 0);
+    EXPECT_GT(server_.requests, before) << "the unreadable tiles are fetched again";
+    EXPECT_TRUE(frameCached(2));
 }
 
 // The drawers say why a tile stays blank: the map's tile and the frame the loop passes over,

@@ -1,16 +1,22 @@
 #include "platform/foundation/AtomicFile.hpp"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/PrivateFile.hpp"
 #include "support/RemoveFolder.hpp"
 
 namespace {
@@ -66,7 +72,7 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesThePreviousFileIntact) {
     rlimit tight = saved;
     tight.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const auto result = platform::writeFileAtomically(file, std::string(4096, 'x'), {true, std::nullopt, false});
+    const auto result = platform::writeFileAtomically(file, std::string(4096, 'x'), {true, false});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -88,19 +94,108 @@ TEST(AtomicFileNames, TemporaryFilesAreRecognisedByTheirWholeSuffix) {
         EXPECT_EQ(platform::isAtomicWriteTemporary(row.name), row.temporary) << row.name;
 }
 
-TEST_F(AtomicFileTest, FolderAndPermissionRules) {
+TEST_F(AtomicFileTest, FolderRules) {
     const auto nested = folder_ / "missing" / "token";
     EXPECT_FALSE(platform::writeFileAtomically(nested, "abc")) << "a missing folder fails unless asked for";
     EXPECT_FALSE(fs::exists(nested.parent_path()));
 
     platform::AtomicWriteOptions options;
     options.createFolder = true;
-    options.permissions = fs::perms::owner_read | fs::perms::owner_write;
     ASSERT_TRUE(platform::writeFileAtomically(nested, "abc", options));
     EXPECT_EQ(readFile(nested), "abc");
-    EXPECT_EQ(fs::status(nested).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(nested.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all)
         << "a folder the write makes is its owner's only";
+}
+
+// Sets the process's umask for the scope.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+fs::perms permissionsOf(const fs::path& path) {
+    return fs::symlink_status(path).permissions() & fs::perms::all;
+}
+
+// Every file the app writes is its owner's only, in a folder anyone may read (a data folder
+// the user made 0755) and under any umask: written whole, appended to, or found with wider
+// permissions than that (an earlier version's file). The files were 0666 less the umask.
+TEST_F(AtomicFileTest, EveryFileWrittenIsPrivateWhateverTheFolderAndTheUmask) {
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    for (const mode_t mask : {mode_t{022}, mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        const Umask umask(mask);
+        const auto whole = folder_ / "UserDefaults.json";
+        ASSERT_TRUE(platform::writeFileAtomically(whole, "{}"));
+        EXPECT_EQ(permissionsOf(whole), platform::kPrivateFilePermissions);
+
+        const auto appended = folder_ / "analytics.jsonl";
+        for (int line = 0; line < 2; ++line) {
+            const int fd = platform::openPrivateFile(appended, O_WRONLY | O_APPEND | O_CREAT);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(::write(fd, "{}\n", 3), 3);
+            ::close(fd);
+            EXPECT_EQ(permissionsOf(appended), platform::kPrivateFilePermissions);
+        }
+        fs::permissions(appended, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::others_read | fs::perms::others_write);
+        const int fd = platform::openPrivateFile(appended, O_WRONLY | O_APPEND | O_CREAT);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        EXPECT_EQ(permissionsOf(appended), platform::kPrivateFilePermissions) << "a file found wider is narrowed";
+        EXPECT_EQ(readFile(appended), "{}\n{}\n");
+        fs::remove(appended);
+    }
+}
+
+// The open is a writer's and never waits nor follows a link: a FIFO or a link in a file's
+// place is left as it is.
+TEST_F(AtomicFileTest, APrivateFileOpensNoFifoAndFollowsNoLink) {
+    const auto elsewhere = folder_ / "elsewhere";
+    std::ofstream(elsewhere) << "kept";
+    fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(elsewhere, folder_ / "link");
+    EXPECT_LT(platform::openPrivateFile(folder_ / "link", O_WRONLY | O_APPEND | O_CREAT), 0);
+    EXPECT_EQ(permissionsOf(elsewhere), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0644), 0);
+    const int fd = platform::openPrivateFile(folder_ / "fifo", O_WRONLY | O_APPEND | O_CREAT);
+    EXPECT_LT(fd, 0) << "a FIFO with no reader is not waited for";
+    if (fd >= 0) ::close(fd);
+}
+
+// What stands where a kept file must be written anew, of any kind, is moved aside, replacing
+// what was set aside before, whatever that is.
+TEST_F(AtomicFileTest, WhatStandsInAKeptFilesPlaceIsSetAside) {
+    const auto file = folder_ / "push-device-token";
+    const auto aside = folder_ / "push-device-token.corrupt";
+    EXPECT_TRUE(platform::setAside(file)) << "nothing there is no failure";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));
+
+    const auto plantFolder = [&] { fs::create_directories(file / "inside"); };
+    const auto plantFile = [&] { std::ofstream(file) << "zz"; };
+    const auto plantFifo = [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); };
+    const auto plantLink = [&] { fs::create_symlink(folder_ / "nowhere", file); };
+    for (const auto& [plant, kind] :
+         std::vector<std::pair<std::function<void()>, fs::file_type>>{{plantFolder, fs::file_type::directory},
+                                                                      {plantFolder, fs::file_type::directory},
+                                                                      {plantFile, fs::file_type::regular},
+                                                                      {plantFifo, fs::file_type::fifo},
+                                                                      {plantLink, fs::file_type::symlink},
+                                                                      {plantFolder, fs::file_type::directory}}) {
+        plant();
+        ASSERT_TRUE(platform::setAside(file));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind);
+        ASSERT_TRUE(platform::writeFileAtomically(file, "token"));
+        EXPECT_EQ(readFile(file), "token");
+        fs::remove(file);
+    }
 }
 
 // What the app keeps is no other user's to list or fill: every folder made is owner-only, and

@@ -1,11 +1,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "platform/foundation/AtomicFile.hpp"
 #include "platform/foundation/Date.hpp"
+#include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/RegularFile.hpp"
 #include "platform/foundation/UserDefaults.hpp"
@@ -184,35 +186,68 @@ TEST_F(UserDefaultsTest, AFailedSaveMakesRoomTriesAgainAndIsReportedOncePerEpiso
     EXPECT_EQ(reports.size(), 2u) << "a new episode is told again";
 }
 
-// The store reads and writes files up to a stated size. A larger one found at the start is set
-// aside, the log naming the limit (one of a gigabyte was read whole, and copied twice); a save
-// that would write one fails as a full disk's does and is told, the last file kept: the next
-// start would set it aside with every choice in it.
-TEST_F(UserDefaultsTest, AFileLargerThanTheStoreKeepsIsSetAsideAndNeverWritten) {
+// The store reads and writes files within two bounds: their size, and the values they hold (a
+// file within the size made of tiny values built many times its size in values: 16 MB of them
+// took 659 MB to read). A file past either found at the start is set aside, the log naming the
+// limit (one of a gigabyte was read whole, and copied twice); a save that would write one fails
+// as a full disk's does and is told, the last file kept: the next start would set it aside with
+// every choice in it.
+TEST_F(UserDefaultsTest, AStorePastItsBoundsIsSetAsideAndNeverWritten) {
+    // A list of zeros under "kept": the store's object and the list make two values more.
+    const auto storeOf = [](std::size_t zeros) {
+        std::string text = R"({"kept": [)";
+        for (std::size_t i = 0; i < zeros; ++i) text += i == 0 ? "0" : ",0";
+        return text + "]}";
+    };
     std::filesystem::create_directories(file().parent_path());
-    std::ofstream(file()) << R"({"kept": 1})";
-    std::filesystem::resize_file(file(), UserDefaults::kMaxFileBytes + 1);
-    {
-        platform::LogCapture logs;
-        UserDefaults d(file());
-        EXPECT_TRUE(d.allKeys().empty());
-        EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt"));
-        EXPECT_TRUE(logs.contains("larger than " + std::to_string(UserDefaults::kMaxFileBytes) + " bytes"));
-    }
+    std::ofstream(file()) << storeOf(UserDefaults::kMaxValues - 2);
+    ASSERT_LT(std::filesystem::file_size(file()), UserDefaults::kMaxFileBytes);
+    EXPECT_EQ(UserDefaults(file()).arrayForKey("kept").size(), UserDefaults::kMaxValues - 2) << "at the bound";
 
-    UserDefaults d(file());
-    std::vector<platform::Error> reports;
-    d.setWriteFailureHandling({nullptr, [&](const platform::Error& error) { reports.push_back(error); }});
-    d.setString("Playlist", "kept");
-    ASSERT_TRUE(d.synchronize());
-    platform::LogCapture logs;
-    d.setString("Huge", std::string(UserDefaults::kMaxFileBytes, 'x'));
-    EXPECT_FALSE(d.synchronize());
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].code, platform::kRegularFileTooLarge);
-    EXPECT_EQ(UserDefaults(file()).stringForKey("Playlist"), "kept");
-    EXPECT_FALSE(UserDefaults(file()).hasKey("Huge"));
-    d.removeObjectForKey("Huge");
+    struct Bound {
+        const char* name;
+        std::function<void()> plant;
+        std::string logged;
+        nlohmann::json tooMuch;
+        long code;
+    };
+    const Bound bounds[] = {
+        {"size",
+         [&] {
+             std::ofstream(file(), std::ios::trunc) << R"({"kept": 1})";
+             std::filesystem::resize_file(file(), UserDefaults::kMaxFileBytes + 1);
+         },
+         "larger than " + std::to_string(UserDefaults::kMaxFileBytes) + " bytes",
+         std::string(UserDefaults::kMaxFileBytes, 'x'), platform::kRegularFileTooLarge},
+        {"values", [&] { std::ofstream(file(), std::ios::trunc) << storeOf(UserDefaults::kMaxValues - 1); },
+         "more than " + std::to_string(UserDefaults::kMaxValues) + " values",
+         nlohmann::json::array_t(UserDefaults::kMaxValues, 0), platform::json::kErrorTooManyValues},
+    };
+    for (const auto& bound : bounds) {
+        SCOPED_TRACE(bound.name);
+        bound.plant();
+        {
+            platform::LogCapture logs;
+            UserDefaults d(file());
+            EXPECT_TRUE(d.allKeys().empty());
+            EXPECT_TRUE(std::filesystem::exists(file().string() + ".corrupt"));
+            EXPECT_TRUE(logs.contains(bound.logged));
+        }
+
+        UserDefaults d(file());
+        std::vector<platform::Error> reports;
+        d.setWriteFailureHandling({nullptr, [&](const platform::Error& error) { reports.push_back(error); }});
+        d.setString("Playlist", "kept");
+        ASSERT_TRUE(d.synchronize());
+        platform::LogCapture quiet;
+        d.setObject("TooMuch", bound.tooMuch);
+        EXPECT_FALSE(d.synchronize());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].code, bound.code);
+        EXPECT_EQ(UserDefaults(file()).stringForKey("Playlist"), "kept");
+        EXPECT_FALSE(UserDefaults(file()).hasKey("TooMuch"));
+        d.removeObjectForKey("TooMuch");
+    }
 }
 
 TEST_F(UserDefaultsTest, OpeningRemovesTheTemporaryFileOfAWriteCutShort) {

@@ -1,6 +1,9 @@
 // Dates, JSON helpers, digests, base64 and the bundle.
+#include <algorithm>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include "platform/foundation/JsonLimits.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/foundation/TimeLocale.hpp"
+#include "platform/foundation/TimeZones.hpp"
 #include "support/MainLoopTest.hpp"
 #include "support/RemoveFolder.hpp"
 
@@ -49,6 +53,19 @@ TEST(DateFormatterTest, ZoneAbbreviationsAndCalendar) {
     EXPECT_EQ(ny.abbreviation(summer), "EDT");
     EXPECT_EQ(ny.secondsFromGMT(summer), -4 * 3600);
     EXPECT_FALSE(TimeZone::named("Not/AZone"));
+
+    const auto ids = [](std::chrono::seconds offset) {
+        std::vector<std::string> found;
+        for (const auto& zone : zonesWithStandardOffset(offset)) found.push_back(zone.id());
+        return found;
+    };
+    EXPECT_NE(std::ranges::count(ids(std::chrono::hours(-5)), "America/New_York"), 0);
+    EXPECT_EQ(std::ranges::count(ids(std::chrono::hours(-4)), "America/New_York"), 0) << "summer's is no standard";
+    const auto india = zonesWithStandardOffset(std::chrono::minutes(330));
+    EXPECT_FALSE(india.empty());
+    for (const auto& zone : india) EXPECT_EQ(zone.secondsFromGMT(winter), 19800) << zone.id();
+    EXPECT_TRUE(ids(std::chrono::hours(30)).empty());
+    EXPECT_TRUE(ids(std::chrono::seconds(-18001)).empty());
 
     Calendar cal(ny);
     auto c = cal.components(winter);
@@ -121,6 +138,39 @@ TEST(JsonTest, DocumentsReadAsTheLibraryReadsThem) {
         EXPECT_EQ(read.error().domain, json::kErrorDomain) << text;
         EXPECT_TRUE(read.error().userInfo.contains("byte")) << text;
     }
+}
+
+// The library reads a NUL byte as the document's end, so "{}" and anything after a NUL read
+// as "{}": a push payload with garbage behind a NUL was taken. No JSON text holds one.
+TEST(JsonTest, ANulByteAnywhereIsMalformed) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"{}\0garbage"s, "{\"data\": {}}\0\xff\xfe{"s, "\0"s, "[1, 2]\0"s, "\"a\0b\""s}) {
+        for (const auto& read : {json::parse(text), json::parseBounded(text, 10), json::parseCounted(text, 10)}) {
+            ASSERT_FALSE(read) << text.size();
+            EXPECT_EQ(read.error().domain, json::kErrorDomain);
+            EXPECT_EQ(read.error().code, json::kErrorNulByte);
+            EXPECT_TRUE(read.error().userInfo.contains("byte"));
+        }
+    }
+}
+
+// A document's values are counted in all, at every depth, members' values among them.
+TEST(JsonTest, ADocumentOfTooManyValuesIsRefusedWhole) {
+    struct Case {
+        const char* document;
+        std::size_t values;
+    } cases[] = {
+        {"1", 1}, {"[]", 1}, {"[[], {}, 1]", 4}, {R"({"a": [1, 2], "b": {"c": null}})", 6}, {R"(["[1,2,3]"])", 2},
+    };
+    LogCapture logs;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(json::parseCounted(c.document, c.values)) << c.document;
+        const auto refused = json::parseCounted(c.document, c.values - 1);
+        ASSERT_FALSE(refused) << c.document;
+        EXPECT_EQ(refused.error().code, json::kErrorTooManyValues) << c.document;
+    }
+    ASSERT_FALSE(logs.lines().empty());
+    EXPECT_NE(logs.lines().front().find("values"), std::string::npos);
 }
 
 TEST(JsonTest, DocumentsNestedTooDeeplyAreRefusedWhole) {

@@ -47,6 +47,7 @@ TEST_F(GazetteerGeocoderTest, ForwardSearchForms) {
 TEST_F(GazetteerGeocoderTest, ReverseSearchAndDeliveryOnTheMainLoop) {
     GazetteerGeocoder geocoder(*GazetteerGeocoder::bundledTable());
     EXPECT_EQ(geocoder.nearest({39.78, -89.65})->city, "Springfield");
+    EXPECT_EQ(geocoder.nearest({39.78, -89.65})->timeZone, "America/Chicago");
     EXPECT_FALSE(geocoder.nearest({0, -30})) << "too far from every place";
 
     int calls = 0;
@@ -87,9 +88,13 @@ TEST(GazetteerParseTest, HostileRowsAreSkipped) {
         "Far,IL,Illinois,1,95,-89\n"
         "Trail,IL,Illinois,1,39.8x,-89\n"
         "Comma,IL,Illi,nois,1,39,-89\n"
+        "Zoned,HI,Hawaii,96813,21.3,-157.9,Pacific/Honolulu\n"
+        "Unzoned,HI,Hawaii,96813,21.3,-157.9,Not/AZone\n"
         "Tail,IL,Illinois,62702,39.7,-89.5");
-    ASSERT_EQ(places.size(), 2u);
-    EXPECT_EQ(places[1].postalCode, "62702");
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[1].timeZone, "Pacific/Honolulu");
+    EXPECT_EQ(places[2].postalCode, "62702");
+    EXPECT_EQ(places[2].timeZone, "");
     EXPECT_TRUE(parseGazetteer("").empty());
     EXPECT_EQ(distanceBetween({0, 0}, {0, 1}), distanceBetween({0, 1}, {0, 0}));
     EXPECT_NEAR(distanceBetween({0, 0}, {0, 1}), 111195, 10);

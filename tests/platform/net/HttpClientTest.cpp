@@ -238,7 +238,7 @@ TEST_F(HttpClientTest, TransportFailuresGiveAnError) {
         {"body cap, decoded", bomb, kErrorBodyTooLarge},
         {"body check", refusedAtOnce, kErrorBodyRefused},
         {"file scheme", fileScheme, kErrorBadURL},
-        {"redirect to file", get("/to-file"), kErrorBadURL},
+        {"redirect to file", get("/to-file"), kErrorBadReply},
         {"redirect loop", get("/loop"), kErrorTooManyRedirects},
         {"broken chunks", get("/broken-chunks"), kErrorBadReply},
         {"body cut short", get("/cut-short"), kErrorBadReply},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/analytics/ServiceRecord.hpp"
+#include "platform/foundation/Device.hpp"
 #include "platform/foundation/Error.hpp"
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/push/DeviceToken.hpp"
@@ -72,7 +73,9 @@ TEST_F(PushTest, ADamagedTokenFileGetsAFreshToken) {
 }
 
 TEST_F(PushTest, ATokenThatCannotBeKeptFailsTheRegistrationWithItsCause) {
-    std::filesystem::create_directories(PushCenter::tokenPath() / "in-the-way");
+    // A data folder nothing can be made in: a file stands in its place.
+    std::ofstream(tempDir_ / "a-file") << "x";
+    platform::Device::current().setDataDirectory(tempDir_ / "a-file");
     std::vector<platform::Error> failures;
     PushCenter::shared().setRegistrationHandlers([](const std::string&) { FAIL() << "no token was kept"; },
                                                  [&](const platform::Error& e) { failures.push_back(e); });
@@ -107,6 +110,8 @@ TEST_F(PushTest, PayloadFilesMustHoldAnObject) {
         {R"({"aps": )", false},
         {"", false},
         {std::string(2 << 20, ' '), false},
+        // Taken as the object before the NUL byte.
+        {std::string("{\"aps\": {\"alert\": \"x\"}, \"data\": {}}\0\x01garbage]", 45), false},
         // 200 KB nested 100,000 deep: refused whole, never built.
         {R"({"aps": {}, "data": {"x": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}}", false}};
     for (const auto& c : cases) {
@@ -114,7 +119,7 @@ TEST_F(PushTest, PayloadFilesMustHoldAnObject) {
         std::ofstream(file, std::ios::trunc) << c.content;
         auto payload = PushCenter::readPayloadFile(file);
         EXPECT_EQ(payload.ok(), c.ok) << c.content.substr(0, 20);
-        if (!c.ok) {
+        if (!c.ok && !payload.ok()) {
             EXPECT_EQ(payload.error().domain, "platform.push");
         }
     }

@@ -16,10 +16,7 @@
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
-#include "platform/ui/NavigationBar.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TableViewCell.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -45,8 +42,7 @@ std::shared_ptr<AppDiscoveryViewController> AppDiscoveryViewController::self() {
 }
 
 Rect AppDiscoveryViewController::tableViewFrame() {
-    // Below the status and navigation bars (the bar may not be laid out yet when this runs).
-    const double top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     const Rect bounds = view()->bounds();
     return {0, top, bounds.width(), bounds.height() - top};
 }

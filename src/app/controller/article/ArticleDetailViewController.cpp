@@ -147,10 +147,10 @@ void ArticleDetailViewController::viewDidLoad() {
     };
     view()->addSubview(contentScrollView_);
 
-    createImageTitleView({0, 0, width, imageHeight_});
-    createBylineView({0, imageTitleView_->frame().maxY(), width, kBylineHeight});
-    createArticleTextView({kTitleLabelLeftRightValue, bylineView_->frame().maxY(),
-                           width - 2 * kTitleLabelLeftRightValue, kInitialBodyHeight});
+    createImageTitleViewWithFrame({0, 0, width, imageHeight_});
+    createBylineViewWithFrame({0, imageTitleView_->frame().maxY(), width, kBylineHeight});
+    createArticleTextViewWithFrame({kTitleLabelLeftRightValue, bylineView_->frame().maxY(),
+                                    width - 2 * kTitleLabelLeftRightValue, kInitialBodyHeight});
     updateContentScrollViewContentSize();
 
     std::weak_ptr<ArticleDetailViewController> weak = self();
@@ -170,7 +170,7 @@ void ArticleDetailViewController::viewDidLoad() {
     }
 }
 
-void ArticleDetailViewController::createImageTitleView(Rect frame) {
+void ArticleDetailViewController::createImageTitleViewWithFrame(Rect frame) {
     imageTitleView_ = std::make_shared<platform::ui::View>(frame);
     const double w = frame.width();
     const double h = frame.height();
@@ -244,7 +244,7 @@ void ArticleDetailViewController::onArticleImageViewButtonClick() {
     onViewTap();
 }
 
-void ArticleDetailViewController::createBylineView(Rect frame) {
+void ArticleDetailViewController::createBylineViewWithFrame(Rect frame) {
     bylineView_ = std::make_shared<platform::ui::View>(frame);
     dateLabel_ = std::make_shared<platform::ui::Label>(Rect{16, 8, frame.width() - 32, frame.height() - 16});
     dateLabel_->setFont(Font::named("OpenSans", 12));
@@ -259,7 +259,7 @@ std::string ArticleDetailViewController::bodyOf(const Article* article) {
     return string::removeInlineStyles(article ? article->articleText().value_or("") : "");
 }
 
-void ArticleDetailViewController::createArticleTextView(Rect frame) {
+void ArticleDetailViewController::createArticleTextViewWithFrame(Rect frame) {
     articleTextView_ = std::make_shared<WebView>(frame);
     articleTextView_->setScrollEnabled(false);
     articleTextView_->setDelegate(std::weak_ptr<platform::web::WebViewDelegate>(self()));

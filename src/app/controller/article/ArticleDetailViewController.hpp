@@ -110,9 +110,9 @@ public:
     const std::shared_ptr<platform::ui::Button>& articleImageViewButton() const { return articleImageViewButton_; }
 
 private:
-    void createImageTitleView(platform::ui::Rect frame);
-    void createBylineView(platform::ui::Rect frame);
-    void createArticleTextView(platform::ui::Rect frame);
+    void createImageTitleViewWithFrame(platform::ui::Rect frame);
+    void createBylineViewWithFrame(platform::ui::Rect frame);
+    void createArticleTextViewWithFrame(platform::ui::Rect frame);
     void loadBodyDocument(const std::string& body);
     void showBodyInPreparedPage(const std::string& body, bool withPageScript = false);
     void showPrefilledPage(std::shared_ptr<platform::web::WebPage> page, double bodyHeight);

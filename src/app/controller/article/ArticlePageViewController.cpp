@@ -76,8 +76,7 @@ bool ArticlePageViewController::bannerShown() {
 Rect ArticlePageViewController::pageViewFrame() {
     const double w = view()->bounds().width();
     const double h = view()->bounds().height();
-    double top = 0;
-    if (auto* nav = navigationController()) top = nav->navigationBar().frame().maxY();
+    const double top = contentTop();
     const double banner = bannerShown() ? kBannerHeight : 0;
     return {0, top, w, h - top - kFooterToolbarHeight - banner};
 }

@@ -22,6 +22,7 @@
 #include "app/util/AppNotifications.hpp"
 #include "app/util/ColorUtils.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Text.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
@@ -591,9 +592,7 @@ void SideMenuViewController::clearSearchResults() {
 void SideMenuViewController::onSearchSubmit(const std::string& text) {
     searchTextField_->resignFirstResponder();
     showNoSearchResultsMessage(false, std::nullopt);
-    const auto first = text.find_first_not_of(" \t");
-    const std::string trimmed =
-        first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    const std::string trimmed(platform::trimmed(text, platform::kBlanks));
     std::weak_ptr<SideMenuViewController> weak = std::static_pointer_cast<SideMenuViewController>(shared_from_this());
     context()->api().getSearchResultsForSearchString(
         trimmed, [weak](platform::Result<APIManager::List<ArticlePtr>> reply) {

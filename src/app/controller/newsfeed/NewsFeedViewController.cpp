@@ -26,11 +26,9 @@
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/TableViewCell.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -152,11 +150,7 @@ void NewsFeedViewController::viewDidLoad() {
 }
 
 Rect NewsFeedViewController::articleTableViewFrame() {
-    // Where the stack puts its bar, under the status bar. The bar's own frame is that only once
-    // the stack has been laid out, which a feed shown for the first time is not yet: read then,
-    // it put the table's top 20 points under the bar.
-    double top = 0;
-    if (navigationController()) top = StatusBar::shared().frame().height() + NavigationBar::kHeight;
+    const double top = contentTop();
     const Rect bounds = view()->frame();
     const bool banner = bannerAdView() && !bannerAdView()->isHidden();
     return {bounds.x(), top, bounds.width(), bounds.height() - (banner ? BaseViewController::kBannerHeight : 0) - top};

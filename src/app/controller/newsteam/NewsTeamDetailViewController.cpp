@@ -14,11 +14,9 @@
 #include "platform/foundation/Text.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/SystemIntents.hpp"
 #include "platform/ui/View.hpp"
-#include "platform/ui/Window.hpp"
 #include "platform/web/WebPage.hpp"
 
 namespace app {
@@ -198,9 +196,7 @@ void NewsTeamDetailViewController::createBanner() {
 }
 
 Rect NewsTeamDetailViewController::contentScrollViewFrame() {
-    // The content starts below the navigation bar, as the platform's automatic insets place it.
-    double top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
-    if (auto* navigation = navigationController()) top = navigation->navigationBar().frame().maxY();
+    const double top = contentTop();
     Rect frame = view()->frame();
     frame.origin.y += top;
     frame.size.height -= top;

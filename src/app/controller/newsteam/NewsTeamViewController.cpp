@@ -15,10 +15,8 @@
 #include "platform/ui/Color.hpp"
 #include "platform/ui/Font.hpp"
 #include "platform/ui/Geometry.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TableViewCell.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -96,7 +94,7 @@ void NewsTeamViewController::createBanner() {
 }
 
 Rect NewsTeamViewController::newsTeamTableViewFrame() {
-    const double top = platform::ui::NavigationBar::kHeight + platform::ui::StatusBar::shared().frame().height();
+    const double top = contentTop();
     const Rect frame = view()->frame();
     double height = frame.height() - top;
     if (bannerAdView() && !bannerAdView()->isHidden()) height -= kBannerHeight;

@@ -22,7 +22,6 @@
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/NavigationItem.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/View.hpp"
@@ -107,8 +106,7 @@ Rect PlaylistViewController::playlistTableViewFrame() const {
     auto* screen = const_cast<PlaylistViewController*>(this);
     const auto frame = screen->view()->frame();
     // The screen's view reaches under the navigation bar; the list starts below it.
-    double top = 0;
-    if (auto* nav = screen->navigationController()) top = nav->navigationBar().frame().maxY();
+    const double top = contentTop();
     const bool bannerShown = bannerAdView() && !bannerAdView()->isHidden();
     return {frame.x(), top + kTableViewTopMargin, frame.width(),
             frame.height() - top - kFooterToolbarHeight - kTableViewTopMargin - (bannerShown ? kBannerHeight : 0)};

@@ -9,9 +9,7 @@
 #include "platform/ui/Font.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/SystemIntents.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 namespace {
@@ -62,7 +60,7 @@ void AboutViewController::viewDidLoad() {
 
 void AboutViewController::buildViews() {
     const auto& bundle = platform::Bundle::main();
-    topContraint_ = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight + 8;
+    topContraint_ = contentTop() + 8;
     std::weak_ptr<AboutViewController> weak = self();
 
     appIconImageView_ = std::make_shared<platform::ui::ImageView>(platform::ui::Image::named("AppIcon60x60"));

@@ -16,7 +16,6 @@
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/TableViewCell.hpp"
 #include "platform/ui/TextLayout.hpp"
-#include "platform/ui/Window.hpp"
 #include "toolkits/settingskit/QJAppearance.hpp"
 #include "toolkits/settingskit/QJCreditItem.hpp"
 #include "toolkits/settingskit/QJSettingsViewController.hpp"
@@ -98,8 +97,7 @@ void SettingsViewController::buildRows() {
 }
 
 Rect SettingsViewController::tableViewFrame() {
-    // Below the status and navigation bars (the bar may not be laid out yet when this runs).
-    const double top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     const Rect bounds = view()->bounds();
     return {0, top, bounds.width(), bounds.height() - top};
 }

@@ -22,9 +22,7 @@
 #include "platform/ui/Font.hpp"
 #include "platform/ui/GestureRecognizer.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -90,7 +88,7 @@ void TrafficViewController::viewDidLoad() {
     locationManager_->setDesiredAccuracy(-1);
     locationManager_->startUpdatingLocation();
 
-    buildTabs(platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight);
+    buildTabs(contentTop());
     mapContainerView_ = std::make_shared<platform::ui::View>(mapContainerFrame());
     mapContainerView_->setClipsToBounds(true);
     view()->addSubview(mapContainerView_);
@@ -166,9 +164,9 @@ void TrafficViewController::viewDidLoad() {
 
 void TrafficViewController::takeLists() {
     const auto& layers = store().engines().layersArray();
-    trafficLayer_ = layerWithID(layers, kTrafficFlowLayerID);
-    trafficRadarLayer_ = layerWithID(layers, kTrafficFlowAndRadarLayerID);
-    trafficWeatherLayer_ = layerWithID(layers, kTrafficFlowAndRoadWeatherLayerID);
+    trafficLayer_ = layerWithID(layers, engine::gKZJSDK_LayerTrafficFlow);
+    trafficRadarLayer_ = layerWithID(layers, engine::gKZJSDK_LayerTrafficFlowAndRadarConus);
+    trafficWeatherLayer_ = layerWithID(layers, engine::gKZJSDK_LayerTrafficFlowAndRoadWeather);
     if (!trafficIncidentsOverlay_) setupOverlays();
 }
 
@@ -497,7 +495,7 @@ void TrafficViewController::accidentsSwitchChanged() {
 
 void TrafficViewController::setupOverlays() {
     for (const auto& overlay : store().engines().overlaysArray()) {
-        if (!overlay || overlay->getID() != kTrafficIncidentsOverlayID) continue;
+        if (!overlay || overlay->getID() != engine::gKZJSDK_OverlayTrafficIncidents) continue;
         trafficIncidentsOverlay_ = overlay;
         // The engine's lists may arrive after the screen has chosen its place: the incidents
         // are searched there, the built-in starting point only while no place is known.

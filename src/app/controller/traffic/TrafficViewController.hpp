@@ -49,10 +49,6 @@ public:
     static constexpr double kIncidentsStepMetres = 100;
     static constexpr double kMaximumFixAgeSeconds = 15;
     static constexpr double kNoIncidentsLocation = 99999.9;
-    static constexpr const char* kTrafficFlowLayerID = "kzjsdk_LayerTrafficFlow";
-    static constexpr const char* kTrafficFlowAndRadarLayerID = "kzjsdk_LayerTrafficFlowAndRadarConus";
-    static constexpr const char* kTrafficFlowAndRoadWeatherLayerID = "kzjsdk_LayerTrafficFlowAndRoadWeather";
-    static constexpr const char* kTrafficIncidentsOverlayID = "kzjsdk_OverlayTrafficIncidents";
     /// Map modes: follow the user at the next fix, or leave the map alone.
     enum MapMode : std::int32_t { kMapModeNone = 0, kMapModeFollowOnce = 2 };
 

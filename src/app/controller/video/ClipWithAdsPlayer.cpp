@@ -28,14 +28,14 @@ void ClipWithAdsPlayer::start() {
         endRoll(RollEnd::NoAd);
         return;
     }
-    requestAds(true);
+    requestAdsIsPre(true);
 }
 
 void ClipWithAdsPlayer::clipFinished() {
-    if (adConfiguration_) requestAds(false);
+    if (adConfiguration_) requestAdsIsPre(false);
 }
 
-void ClipWithAdsPlayer::requestAds(bool preRoll) {
+void ClipWithAdsPlayer::requestAdsIsPre(bool preRoll) {
     if (!adConfiguration_) return;
     currentAdIsPreRoll_ = preRoll;
     const auto& unit = preRoll ? preRollUnit_ : postRollUnit_;

@@ -63,7 +63,7 @@ public:
     /// configuration nothing follows.
     void clipFinished();
     /// Asks for one roll's ad; a roll without a unit ends at once as one without an ad.
-    void requestAds(bool preRoll);
+    void requestAdsIsPre(bool preRoll);
 
     /// The user moved away while an ad ran: the ad stops and its loader goes.
     void stopAd();

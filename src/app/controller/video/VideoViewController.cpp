@@ -114,8 +114,8 @@ unsigned VideoViewController::supportedInterfaceOrientations() const {
            platform::ui::InterfaceOrientationMaskLandscapeRight;
 }
 
-void VideoViewController::requestAds(bool preRoll) {
-    if (clipPlayer_) clipPlayer_->requestAds(preRoll);
+void VideoViewController::requestAdsIsPre(bool preRoll) {
+    if (clipPlayer_) clipPlayer_->requestAdsIsPre(preRoll);
 }
 
 std::shared_ptr<media::AdsLoader> VideoViewController::adsLoader() const {
@@ -240,7 +240,7 @@ void VideoViewController::onMovieFinishedPlaying(const media::MoviePlaybackFinis
         return;
     }
     if (!dontShowAd_) {
-        requestAds(false);
+        requestAdsIsPre(false);
         // The post-roll plays in the screen's own frame, which the full-screen picture covers.
         if (videoFullscreen_) {
             intendToDismissFullscreen_ = true;

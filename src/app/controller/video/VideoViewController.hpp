@@ -51,7 +51,7 @@ public:
     bool prefersStatusBarHidden() const override { return true; }
 
     void playVideo(const std::optional<std::string>& url);
-    void requestAds(bool preRoll);
+    void requestAdsIsPre(bool preRoll);
     void onDoneClick();
     void closeView();
     /// Shows the error alert; the message passed in is not shown (the alert's text depends

@@ -21,7 +21,8 @@ bool standsForHour(platform::Date time, platform::Date hourStart);
 /// that day's, read on the place's clock, wherever the device is. The reply names no zone:
 /// the device's is the place's when its midnights are the day's start and end (so a
 /// daylight-saving change reads right); otherwise the day reads at the offset from GMT its
-/// start tells.
+/// start tells, and a day of 23 or 25 hours, which holds a change of the place's clocks, in a
+/// zone that changes from its start's offset to its end's that day.
 class PlaceDay {
 public:
     /// The day of a forecast tile; nothing without a start. A day without a later end lasts

@@ -18,9 +18,7 @@
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Geometry.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationItem.hpp"
-#include "platform/ui/Window.hpp"
 
 namespace app {
 
@@ -57,7 +55,7 @@ void WeatherViewController::viewDidLoad() {
     weatherForecastArticle_ = nullptr;
     requestForecastVideo();
 
-    const double top = platform::ui::StatusBar::shared().frame().height() + platform::ui::NavigationBar::kHeight;
+    const double top = contentTop();
     tabWidth_ = std::ceil(view()->bounds().width() / kNumTabs);
     activeBarX_ = -1;
     selectedMenu_ = -1;

@@ -119,9 +119,7 @@ void WebViewViewController::buildUI() {
 
 Rect WebViewViewController::webViewFrame() {
     // The screen's content is not laid out under the navigation bar: the page starts below it.
-    auto* navigation = navigationController();
-    const double top =
-        navigation && !navigation->isNavigationBarHidden() ? navigation->navigationBar().frame().maxY() : 0;
+    const double top = contentTop();
     const double w = view()->bounds().width();
     double h = view()->bounds().height() - top - topMargin_;
     if (!hideToolbar_) h -= kToolbarHeight;

@@ -125,6 +125,9 @@ public:
     // settings). A change is announced from the engine's settings, so only that engine
     // follows it: "tileWasChanged", then "RasterLayerChanged" with the new index as text.
     /// Makes the entry at `index` active. An index below 1, or the active one, changes nothing.
+    /// A second road to the active layer beside the facade's `KZJSDK::selectActiveLayer`, which
+    /// marks the layers active or not, takes any entry and posts "tileWasChanged" alone. The two
+    /// are kept apart on purpose, so what each announces stays what its callers were promised.
     static void enableByIndex(KZJLayerChoices& engine, int index);
     /// Makes the entry holding this layer active, found by the layer's provider id (a miss is
     /// logged and stands for index -1); nothing when that entry is active already.

@@ -15,7 +15,8 @@ class KZJOverlay;
 /// the layer list and its active entry, the overlays and the data-provider configurations.
 /// The engine's settings implement it; the layer model, below them, is handed it
 /// (`KZJLayer::enableByIndex`, `enable`, `isEnabled`, `KZJOverlay::enableForTilvexID`,
-/// `getTilvexIDForDefinitionID`) and never includes them. What a choice announces is posted
+/// `getTilvexIDForDefinitionID`) and never includes them, as the saved-locations store is made
+/// over their `KZJLocationChoices`. What a choice announces is posted
 /// from `notificationSender`, so only that engine follows it.
 class KZJLayerChoices {
 public:

@@ -110,18 +110,18 @@ KZJLocationServices KZJLocationsStorage::locationServices() const {
     return services_.get();
 }
 
-std::shared_ptr<KZJLocationsStorage> KZJLocationsStorage::create(KZJLocationsSettingsParts settings) {
+std::shared_ptr<KZJLocationsStorage> KZJLocationsStorage::create(KZJLocationChoices& settings) {
     return std::shared_ptr<KZJLocationsStorage>(new KZJLocationsStorage(settings));
 }
 
-KZJLocationsStorage::KZJLocationsStorage(KZJLocationsSettingsParts settings) : settings_(settings) {}
+KZJLocationsStorage::KZJLocationsStorage(KZJLocationChoices& settings) : settings_(settings) {}
 
 KZJLocationsStorage::~KZJLocationsStorage() {
     if (coreLocationTimer_) platform::RunLoop::main().cancel(coreLocationTimer_);
 }
 
 void KZJLocationsStorage::post(const std::string& name) const {
-    platform::NotificationCenter::defaultCenter().post(name, settings_.sender);
+    platform::NotificationCenter::defaultCenter().post(name, settings_.notificationSender());
 }
 
 void KZJLocationsStorage::postGPSFound(std::optional<Coordinate> position) {
@@ -206,7 +206,7 @@ void KZJLocationsStorage::moveLocationFromIndex(int from, int to) {
         sortedLocations_.erase(sortedLocations_.begin() + *source);
         sortedLocations_.insert(sortedLocations_.begin() + *target, std::move(id));
     }
-    settings_.defaults.setObject(kSortedLocationsKey, sortedLocations());
+    settings_.defaults().setObject(kSortedLocationsKey, sortedLocations());
 }
 
 void KZJLocationsStorage::addLocationToListLocationInfo(const std::string& id, const Info& info) {
@@ -228,7 +228,7 @@ void KZJLocationsStorage::addLocationToListLocationInfoIntoIndex(const std::stri
 }
 
 void KZJLocationsStorage::writeLists() {
-    auto& defaults = settings_.defaults;
+    auto& defaults = settings_.defaults();
     std::lock_guard lock(mutex_);
     defaults.setObject(kLocationsKey, storedLocations());
     defaults.setObject(kSortedLocationsKey, sortedLocations_);
@@ -252,7 +252,7 @@ void KZJLocationsStorage::deleteLocation(const std::optional<std::string>& id) {
         auto& defaults = defaultLocationIdentifierList_;
         if (auto it = std::find(defaults.begin(), defaults.end(), *id); it != defaults.end()) defaults.erase(it);
     }
-    saveToDefaults(settings_.defaults);
+    saveToDefaults(settings_.defaults());
 }
 
 void KZJLocationsStorage::resetLocationList() {
@@ -267,7 +267,7 @@ void KZJLocationsStorage::resetLocationList() {
 void KZJLocationsStorage::selectLocation(const std::string& id) {
     if (!isLocationInList(id)) return;
     selectedLocationIdentifier_ = id;
-    settings_.defaults.setString(kSelectedLocationKey, id);
+    settings_.defaults().setString(kSelectedLocationKey, id);
     post(gLocationDidChangedNotification);
 }
 
@@ -325,7 +325,7 @@ bool KZJLocationsStorage::isPreferredLocationSetToCurrent() const {
 bool KZJLocationsStorage::setLocationAsPreferred(const std::string& id) {
     if (!isLocationInList(id)) return false;
     preferredLocationIdentifier_ = id;
-    settings_.defaults.setString(kPreferredLocationKey, id);
+    settings_.defaults().setString(kPreferredLocationKey, id);
     return true;
 }
 
@@ -335,7 +335,7 @@ void KZJLocationsStorage::setGPSLocationAsPreferred() {
         return;
     }
     preferredLocationIdentifier_ = kGPSLocationKey;
-    settings_.defaults.setString(kPreferredLocationKey, kGPSLocationKey);
+    settings_.defaults().setString(kPreferredLocationKey, kGPSLocationKey);
 }
 
 std::optional<std::string> KZJLocationsStorage::getPreferredIdentifier() {
@@ -458,7 +458,7 @@ void KZJLocationsStorage::applyDefaultLocations(const DefaultLocationReplies& re
             setDefaultLocationIdentifier(*id);
             {
                 std::lock_guard lock(mutex_);
-                settings_.defaults.setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
+                settings_.defaults().setObject(kDefaultLocationKey, defaultLocationIdentifierList_);
             }
         }
     }
@@ -491,13 +491,13 @@ std::optional<std::string> KZJLocationsStorage::getGPSIdentifier() const {
 }
 
 bool KZJLocationsStorage::isAnyLocationAuthorizationFromUser() const {
-    return platform::location::LocationManager::authorizationStatus(settings_.defaults) !=
+    return platform::location::LocationManager::authorizationStatus(settings_.defaults()) !=
            platform::location::AuthorizationStatus::NotDetermined;
 }
 
 void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisabled) {
     if (!coreLocationManager_) {
-        coreLocationManager_ = platform::location::LocationManager::create(settings_.defaults);
+        coreLocationManager_ = platform::location::LocationManager::create(settings_.defaults());
         coreLocationManager_->setDesiredAccuracy(kKilometerAccuracy);
         coreLocationManager_->setDelegate(std::static_pointer_cast<LocationManagerDelegate>(shared_from_this()));
     }
@@ -510,7 +510,7 @@ void KZJLocationsStorage::requestForGPSLocation(bool failIfLocationServicesDisab
     coreLocationFound_ = false;
     coreLocationAttempts_ = 0;
     coreLocationAccuracy_ = 0;
-    if (!platform::location::LocationManager::locationServicesEnabled(settings_.defaults)) {
+    if (!platform::location::LocationManager::locationServicesEnabled(settings_.defaults())) {
         lastError_ = platform::Error{
             "platform.location", platform::location::kLocationErrorDenied, "Location services are turned off", {}};
         if (failIfLocationServicesDisabled)
@@ -584,7 +584,7 @@ void KZJLocationsStorage::locationManagerDidFailWithError(platform::location::Lo
 void KZJLocationsStorage::foundCoreLocationWithCoordinate() {
     stopUpdatingLocationWithIsFound(true);
     // Where the user is known, a device with a compass shows where the user faces too.
-    settings_.isShowDirection = platform::location::LocationManager::headingAvailable(settings_.defaults);
+    settings_.setIsShowDirection(platform::location::LocationManager::headingAvailable(settings_.defaults()));
     post(gUpdateLocationManager);
     // The position travels in single precision, as the stored format always had it.
     postGPSFound(Coordinate{static_cast<float>(lastFoundCoordinates_.latitude),
@@ -611,7 +611,7 @@ void KZJLocationsStorage::coreLocationNotFound() {
     if (coreLocationAttempts_ == 0) {
         platform::log("Unable to find the nearest core location");
         postGPSFound(std::nullopt);
-        settings_.isShowDirection = false;
+        settings_.setIsShowDirection(false);
         post(gUpdateLocationManager);
         return;
     }
@@ -665,12 +665,12 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
                     if (auto self = weak.lock()) self->startReverseGeocoderAfterConnectionBecameON();
                 });
         }
-        settings_.isAuthorizedForLocationServices = true;
+        settings_.setIsAuthorizedForLocationServices(true);
         return;
     }
     platform::log("GPS didn't find location. Select first suitable location");
     if (GPSLocationIdentifier_) deleteLocation(GPSLocationIdentifier_);
-    if (!settings_.didUserSelectLocationOnStartup) {
+    if (!settings_.didUserSelectLocationOnStartup()) {
         post(gSelectLocationFailedNotification);
         return;
     }
@@ -684,7 +684,7 @@ void KZJLocationsStorage::addAndSelectGPSLocationFoundGPSCoordinate(const std::o
         post(gLocationDidChangedNotification);
         post(gReloadLocationsNotificationName);
     }
-    settings_.isAuthorizedForLocationServices = false;
+    settings_.setIsAuthorizedForLocationServices(false);
 }
 
 void KZJLocationsStorage::startReverseGeocoderAfterConnectionBecameON() {
@@ -820,7 +820,7 @@ platform::Result<KZJLocationInfo> KZJLocationsStorage::readCities(const std::str
 }
 
 void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
-    if (settings_.isVeryFirstRun) {
+    if (settings_.isVeryFirstRun()) {
         addDefaultLocationToList();
         return;
     }
@@ -850,7 +850,7 @@ void KZJLocationsStorage::loadFromDefaults(platform::UserDefaults& defaults) {
             for (const auto& [id, info] : locations_) sortedLocations_.push_back(id);
         defaultLocationIdentifierList_ = stringList(defaults.arrayForKey(kDefaultLocationKey));
     }
-    if (!stored.empty()) settings_.didUserSelectLocationOnStartup = true;
+    if (!stored.empty()) settings_.setDidUserSelectLocationOnStartup(true);
     if (auto preferred = defaults.stringForKey(kPreferredLocationKey)) preferredLocationIdentifier_ = preferred;
     auto selected = defaults.stringForKey(kSelectedLocationKey);
     if (!selected) selected = textAt(defaults.dictionaryForKey("LastUsedLocation"), "Id");

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/foundation/locations/KZJLocationChoices.hpp"
 #include "engine/foundation/locations/KZJLocationInfo.hpp"
 #include "platform/foundation/CopyableValues.hpp"
 #include "platform/foundation/Error.hpp"
@@ -24,8 +25,6 @@
 
 namespace engine {
 
-class KZJSettings;
-
 /// The errors of reading a location-service reply.
 inline constexpr char kLocationReplyErrorDomain[] = "LocationReply";
 enum LocationReplyError : long {
@@ -37,24 +36,6 @@ enum LocationReplyError : long {
 /// service's "City" attributes, or nothing when it found none.
 inline constexpr platform::NotificationKind<std::optional<KZJLocationInfo>> gGeocoderFoundNewLocationNotification{
     "GeocoderFoundNewLocationNotification"};
-
-/// What the saved-locations store reads and writes of the settings that keep it. The
-/// settings make their store over their own (`KZJSettings::locationsStorageParts`) and
-/// outlive it.
-struct KZJLocationsSettingsParts {
-    /// The sender of the store's notifications, so that only their engine hears them.
-    const KZJSettings* sender;
-    /// Where the lists, the selection and the preferred location are kept.
-    platform::UserDefaults& defaults;
-    /// Nothing was stored yet: the store starts from the station's default locations.
-    const bool& isVeryFirstRun;
-    /// Set once stored locations are restored; a failed position search then keeps to them.
-    bool& didUserSelectLocationOnStartup;
-    /// Where the user faces can be shown: set when a position is found on a device with a
-    /// compass, cleared when none is found.
-    bool& isShowDirection;
-    bool& isAuthorizedForLocationServices;
-};
 
 /// What the saved-locations store uses of the engine's upper layers: the weather location
 /// service's look-up (the reply's bytes, or why there are none), whether the engine's network
@@ -89,7 +70,8 @@ public:
     /// The display position of an id that is not in the list.
     static constexpr int kNotFound = 2147483647;
 
-    static std::shared_ptr<KZJLocationsStorage> create(KZJLocationsSettingsParts settings);
+    /// A store over the settings that keep it (which outlive it).
+    static std::shared_ptr<KZJLocationsStorage> create(KZJLocationChoices& settings);
     /// The look-ups this store uses (any thread): its engine's, so two engines look their
     /// locations up on their own services.
     void setLocationServices(KZJLocationServices services);
@@ -195,7 +177,7 @@ public:
                                          const platform::Error& error) override;
 
 private:
-    explicit KZJLocationsStorage(KZJLocationsSettingsParts settings);
+    explicit KZJLocationsStorage(KZJLocationChoices& settings);
     void writeLists();
     // Called with mutex_ held.
     bool isLocationInListLocked(const std::optional<std::string>& id) const;
@@ -233,7 +215,7 @@ private:
     void post(const std::string& name) const;
     static void postGPSFound(std::optional<platform::location::Coordinate> position);
 
-    KZJLocationsSettingsParts settings_;
+    KZJLocationChoices& settings_;
     /// Guards the collections; held over user-defaults writes, never over a call into the
     /// settings or the notification centre.
     mutable std::mutex mutex_;

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kUserDefaultsKey = "RasterLayers";
 
 std::string localeOf(const platform::xml::XmlAttributes& attributes) {
-    return std::string(attributes.value("locale").value_or(""));
+    return std::string(attributes.value(gAttributeLocale).value_or(""));
 }
 
 /// A percentage: anything outside 0...100 would give a negative or wrapped opacity.

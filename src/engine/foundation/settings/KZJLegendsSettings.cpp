@@ -9,6 +9,7 @@
 #include "engine/foundation/localization/KZJLocalization.hpp"
 #include "engine/foundation/settings/ConfigText.hpp"
 #include "engine/foundation/settings/SubScaleItemConfig.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/ui/Color.hpp"
 #include "platform/xml/XmlParser.hpp"
@@ -22,7 +23,7 @@ bool isUnitTextKey(std::string_view name) {
 }
 
 std::string legendLocaleOf(const platform::xml::XmlAttributes& attributes) {
-    return std::string(attributes.value("locale").value_or(""));
+    return std::string(attributes.value(gAttributeLocale).value_or(""));
 }
 
 // Colour components 0 to 255 in the attributes "red", "green" and "blue"; a missing one

@@ -8,6 +8,7 @@
 #include "engine/foundation/settings/ElementRules.hpp"
 #include "engine/foundation/settings/KZJLegendsSettings.hpp"
 #include "engine/foundation/settings/KZJSettings.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Date.hpp"
 #include "platform/foundation/Log.hpp"
 #include "platform/xml/XmlParser.hpp"
@@ -144,7 +145,7 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
         tempOverlay_ = isFull() ? nullptr : std::make_shared<KZJOverlay>();
         tempOverlayCategory_.reset();
     } else if (name == "Title") {
-        localeStrings_.setLocale(attribute(attributes, "locale").value_or(""), kTitleKey);
+        localeStrings_.setLocale(attribute(attributes, gAttributeLocale).value_or(""), kTitleKey);
     } else if (name == "Categories") {
         if (tempOverlay_)
             tempOverlay_->setCategories(std::make_shared<std::vector<std::shared_ptr<KZJOverlayCategory>>>());
@@ -156,7 +157,7 @@ void KZJOverlaysSettings::didStartElement(platform::xml::XmlParser&, std::string
         globalStormCellOptions_ = std::make_shared<KZJOverlayExcludeOptions>();
         inGlobalStormCellsOptions_ = true;
     } else if (name == "Name") {
-        localeStrings_.setLocale(attribute(attributes, "locale").value_or(""),
+        localeStrings_.setLocale(attribute(attributes, gAttributeLocale).value_or(""),
                                  tempOverlayCategory_ ? kCategoryNameKey : kOverlayNameKey);
     } else if (name == "Parameters") {
         if (tempOverlay_) tempOverlay_->parameters().clear();

@@ -100,7 +100,7 @@ KZJSettings::KZJSettings(std::shared_ptr<platform::UserDefaults> defaults, std::
     : defaults_(std::move(defaults)), subSettingsClasses_(std::move(sectionClasses)) {
     const auto screen = platform::ui::Screen::main().bounds().size;
     tilesInRow_ = static_cast<int>(std::lround(std::max(screen.width, screen.height) / 256.0)) + 1;
-    locationStorage_ = KZJLocationsStorage::create(locationsStorageParts());
+    locationStorage_ = KZJLocationsStorage::create(*this);
     preferences_.restoreAtCreation(*defaults_);
     auto& center = platform::NotificationCenter::defaultCenter();
     distanceToolOn_ = center.addObserver(std::string(gDistanceToolSwitchON), nullptr,
@@ -110,15 +110,6 @@ KZJSettings::KZJSettings(std::shared_ptr<platform::UserDefaults> defaults, std::
 }
 
 KZJSettings::~KZJSettings() = default;
-
-KZJLocationsSettingsParts KZJSettings::locationsStorageParts() {
-    return {this,
-            *defaults_,
-            preferences_.isVeryFirstRun,
-            preferences_.didUserSelectLocationOnStartup,
-            runtime_.isShowDirection,
-            runtime_.isAuthorizedForLocationServices};
-}
 
 KZJServiceAddresses KZJSettings::serviceAddresses() const {
     return {config_.layerTilesURL, config_.servicesURL, config_.locationServicesURL, config_.serviceID};
@@ -623,7 +614,7 @@ bool KZJSettings::startTabElement(std::string_view name, const platform::xml::Xm
     }
     if (!inTab_) return false;
     if (name == "Name") {
-        tabLocaleStrings_.setLocale(attribute("locale").value_or(""), "Name");
+        tabLocaleStrings_.setLocale(attribute(gAttributeLocale).value_or(""), "Name");
     } else if (name == "Ad") {
         inTabAd_ = true;
     } else if (name == "Parameter") {

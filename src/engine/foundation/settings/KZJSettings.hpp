@@ -18,6 +18,7 @@
 #include "engine/foundation/layers/KZJMultiLayer.hpp"
 #include "engine/foundation/layers/KZJOverlay.hpp"
 #include "engine/foundation/localization/KZJLocaleHandler.hpp"
+#include "engine/foundation/locations/KZJLocationChoices.hpp"
 #include "engine/foundation/settings/ApplicationSettingsDelegate.hpp"
 #include "engine/foundation/settings/KZJConfigValues.hpp"
 #include "engine/foundation/settings/KZJMapPreferences.hpp"
@@ -47,7 +48,6 @@ class InrixSettings;
 class KZJLayersSettings;
 class KZJLegendsSettings;
 class KZJLocationsStorage;
-struct KZJLocationsSettingsParts;
 class KZJOverlaysSettings;
 class KZJSponsorLogo;
 class TilvexSettings;
@@ -67,7 +67,7 @@ using QuickPickItem =
 /// never read the live settings: they take `snapshot()`, an immutable copy that the
 /// settings replace after every load and every change the workers must see, so a reload
 /// cannot change a list a worker is iterating.
-class KZJSettings : public XMLParsableObject, public KZJLayerChoices {
+class KZJSettings : public XMLParsableObject, public KZJLayerChoices, public KZJLocationChoices {
 public:
     /// One row of the section table: the class name (the key in `subSettings`), the
     /// element test and the factory. Sections get the settings they belong to.
@@ -178,6 +178,7 @@ public:
     void switchOverlayAtType(std::int32_t type) override;
     std::shared_ptr<DataProviderConfiguration> providerConfigurationById(
         const std::string& definitionID) const override;
+    /// The sender of what a layer choice and the saved-locations store post.
     const void* notificationSender() const override { return this; }
     bool areOverlaysAvailable() const;
     std::vector<std::string> overlayAllNames() const;
@@ -198,7 +199,7 @@ public:
     /// The weather services' addresses the configuration gives now.
     KZJServiceAddresses serviceAddresses() const;
     /// The store the user's choices are kept in.
-    platform::UserDefaults& defaults() const { return *defaults_; }
+    platform::UserDefaults& defaults() const override { return *defaults_; }
     KZJMapPreferences& preferences() { return preferences_; }
     const KZJMapPreferences& preferences() const { return preferences_; }
     KZJRuntimeState& runtimeState() { return runtime_; }
@@ -264,11 +265,9 @@ public:
     const WorldBound& worldBound() const { return worldBound_; }
     /// Tiles across the longer side of the screen: round(longer side / 256) + 1.
     int tilesInRow() const { return tilesInRow_; }
-    /// The saved-locations store, restored by `load` and written by `save`.
+    /// The saved-locations store, restored by `load` and written by `save`; made over these
+    /// settings as the `KZJLocationChoices` it reads and changes.
     const std::shared_ptr<KZJLocationsStorage>& locationStorage() const { return locationStorage_; }
-    /// What a saved-locations store of these settings reads and writes of them; theirs is made
-    /// over it.
-    KZJLocationsSettingsParts locationsStorageParts();
     /// Latitude and longitude of the selected saved location (0, 0 without one).
     struct Coordinates {
         double latitude = 0, longitude = 0;
@@ -298,6 +297,18 @@ public:
     void finishDocument(platform::xml::XmlParser& parser);
 
 private:
+    // KZJLocationChoices: the store's view of the parts' fields. Everyone else reads and sets
+    // them on the parts (`preferences()`, `runtimeState()`).
+    bool isVeryFirstRun() const override { return preferences_.isVeryFirstRun; }
+    bool didUserSelectLocationOnStartup() const override { return preferences_.didUserSelectLocationOnStartup; }
+    void setDidUserSelectLocationOnStartup(bool selected) override {
+        preferences_.didUserSelectLocationOnStartup = selected;
+    }
+    void setIsShowDirection(bool show) override { runtime_.isShowDirection = show; }
+    void setIsAuthorizedForLocationServices(bool authorized) override {
+        runtime_.isAuthorizedForLocationServices = authorized;
+    }
+
     template <class T>
     std::shared_ptr<T> section(const char* className) const {
         return std::dynamic_pointer_cast<T>(subSettings(className));

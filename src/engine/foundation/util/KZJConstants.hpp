@@ -156,7 +156,6 @@ inline constexpr char gMLTrafficFlowAndRadar[] = "MLTrafficFlowAndRadar";
 inline constexpr char gMLTrafficFlowAndRoadWeather[] = "MLTrafficFlowAndRoadWeather";
 inline constexpr char gTokenFile[] = "token.axd";
 inline constexpr char gTileMapsFile[] = "tiles.axd";
-inline constexpr char gTileFilePattern[] = "Z%d-X%d-Y%d-V%@.png";
 inline constexpr char gUpdateLocationBar[] = "update location bar";
 inline constexpr char gRecenterLocationNotification[] = "recenter location";
 inline constexpr platform::NotificationKind<std::shared_ptr<KZJOverlay>> gGeoDataManagerDidRefreshByOverlayNotification{
@@ -166,15 +165,11 @@ inline constexpr char gUpdateGeoDataSourceNotification[] = "UpdateGeoDataSourceN
 inline constexpr platform::NotificationKind<std::shared_ptr<KZJOverlay>> gUpdateOverlay{"updateOverlay"};
 inline constexpr char gUpdateOverlays[] = "updateOverlays";
 inline constexpr char gUpdateGeoViewNotification[] = "updateGeoViewNotification";
-inline constexpr char gOverlayKey[] = "OverlayKey";
-inline constexpr char gEventKey[] = "UIEvent";
 inline constexpr char gRedrawGeoObjectsNotificationName[] = "redrawGeoObjectsNotificationName";
 inline constexpr char gUpdateGeoViewScreenPosNotificationName[] = "updateGeoViewScreenPosNotificationName";
-inline constexpr char gRadarManagerParamName[] = "Sweeping Radar Manager";
 inline constexpr platform::NotificationKind<KZJGestureTouches> gOneFingerTapEndedNotification{
     "oneFingerTapEndedNotification"};
 inline constexpr char gTapPositionKey[] = "tapPositionKey";
-inline constexpr char gViewAtTapPositionKey[] = "viewAtTapPositionKey";
 inline constexpr platform::NotificationKind<KZJGestureTouches> gDoubleTapZoomInEndedNotification{
     "doubleTapZoomInEndedNotification"};
 inline constexpr platform::NotificationKind<KZJGestureTouches> gTwoFingerTapZoomOutEndedNotification{
@@ -207,7 +202,6 @@ inline constexpr char gRadarGridTypeKey[] = "radarGridTypeKey";
 inline constexpr char gCalloutWasOpenedNotificationName[] = "gCalloutWasOpenedNotificationName";
 inline constexpr char gCalloutWasClosedNotificationName[] = "gCalloutWasClosedNotificationName";
 inline constexpr char gReloadLocationsNotificationName[] = "ReloadLocationsNotificationName";
-inline constexpr char gToolsPanelHeightKeyForCallout[] = "ToolsPanelHeightKeyForCallout";
 inline constexpr char gFormBoundary[] = "---------------------------14737809831466499882746641449";
 inline constexpr platform::NotificationKind<std::string> gPostRequestFinishedWithResultNotification{
     "postRequestFinishedWithResultNotification"};
@@ -216,8 +210,6 @@ inline constexpr platform::NotificationKind<std::optional<platform::location::Co
 inline constexpr char gLongitudeName[] = "Longitude";
 inline constexpr char gLatitudeName[] = "Latitude";
 inline constexpr char gCurrentGPSName[] = "GPSLocation";
-inline constexpr char gNorthToSouthInMiles[] = "North-To-South In Miles";
-inline constexpr char gEastToWestInMiles[] = "East-To-West In Miles";
 inline constexpr char gMapTypeUserDefaultsKey[] = "mapTypeUserDefaultsKey";
 inline constexpr char gDefaulfLocaleIdentifer[] = "en_US_POSIX";
 inline constexpr char gUpdateRangeRingsNotificationName[] = "updateRangeRingsNotificationName";
@@ -248,6 +240,19 @@ inline constexpr char gDataTypeParamName[] = "dataType";
 inline constexpr char gOverlayParamLatitude[] = "latitude";
 inline constexpr char gOverlayParamLongitude[] = "longitude";
 inline constexpr char gOverlayParamRadius[] = "radius";
+
+// Names the engine publishes that nothing in this program reads, kept for a host built on
+// the engine: the tile files' name pattern (its "%@" is the version; the tile cache formats
+// the names itself), and the dictionary keys of gesture, overlay and region notifications,
+// whose payloads are typed here (`KZJGestureTouches`, `KZJCenterOnLocation`).
+inline constexpr char gTileFilePattern[] = "Z%d-X%d-Y%d-V%@.png";
+inline constexpr char gOverlayKey[] = "OverlayKey";
+inline constexpr char gEventKey[] = "UIEvent";
+inline constexpr char gRadarManagerParamName[] = "Sweeping Radar Manager";
+inline constexpr char gViewAtTapPositionKey[] = "viewAtTapPositionKey";
+inline constexpr char gToolsPanelHeightKeyForCallout[] = "ToolsPanelHeightKeyForCallout";
+inline constexpr char gNorthToSouthInMiles[] = "North-To-South In Miles";
+inline constexpr char gEastToWestInMiles[] = "East-To-West In Miles";
 
 /// The addresses of the weather services, as the engine's configuration gives them
 /// (`KZJSettings::serviceAddresses`).

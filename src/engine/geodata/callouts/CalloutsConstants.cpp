@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "platform/foundation/Device.hpp"
 
 namespace engine {
@@ -13,25 +14,24 @@ struct Dimension {
     double tablet;
 };
 
-// "kGeoObjectWideCellWidth" and "gVRDNCellHeight" are spelled so by their readers.
 constexpr std::array<Dimension, 17> kCalloutDimentions{{
-    {"GeoObjectCellWidth", 215, 400},
-    {"GeoObjectCellHeight", 70, 70},
-    {"kGeoObjectWideCellWidth", 270, 400},
-    {"GeoObjectWideCellHeight", 300, 300},
-    {"GeoObjectCellLabelHeight", 15, 15},
-    {"VRDNCellWidth", 270, 315},
-    {"gVRDNCellHeight", 220, 250},
-    {"VRDNLegendWidth", 90, 120},
-    {"GeoObjectFirstColMargin", 5, 10},
-    {"GeoObjectSecondColMargin", 140, 200},
-    {"GeoObjectThirdColMargin", 220, 300},
-    {"GeoObjectFirstColumnWidth", 125, 135},
-    {"GeoObjectSecondColumnWidth", 135, 150},
-    {"GeoObjectMarginX", 5, 10},
-    {"GeoObjectMarginY", 5, 5},
-    {"GeoObjectInfoLabelMarginX", 30, 40},
-    {"GeoObjectInfoLabelMarginY", 5, 5},
+    {gGeoObjectCellWidth, 215, 400},
+    {gGeoObjectCellHeight, 70, 70},
+    {gGeoObjectWideCellWidth, 270, 400},
+    {gGeoObjectWideCellHeight, 300, 300},
+    {gGeoObjectCellLabelHeight, 15, 15},
+    {gVRDNCellWidth, 270, 315},
+    {gVRDNCellHeight, 220, 250},
+    {gVRDNLegendWidth, 90, 120},
+    {gGeoObjectFirstColMargin, 5, 10},
+    {gGeoObjectSecondColMargin, 140, 200},
+    {gGeoObjectThirdColMargin, 220, 300},
+    {gGeoObjectFirstColumnWidth, 125, 135},
+    {gGeoObjectSecondColumnWidth, 135, 150},
+    {gGeoObjectMarginX, 5, 10},
+    {gGeoObjectMarginY, 5, 5},
+    {gGeoObjectInfoLabelMarginX, 30, 40},
+    {gGeoObjectInfoLabelMarginY, 5, 5},
 }};
 
 }  // namespace

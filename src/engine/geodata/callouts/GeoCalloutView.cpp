@@ -116,7 +116,8 @@ void GeoCalloutView::build(const platform::map::MapView& mapView) {
     addSubview(mainView_);
 
     closeButton_ =
-        platform::ui::Button::create(platform::ui::Button::Type::Custom, Rect{panelWidth - 5 - 20, 5, 20, 17.5});
+        platform::ui::Button::create(platform::ui::Button::Type::Custom,
+                                     Rect{panelWidth - 5 - gCloseIconWidth, 5, gCloseIconWidth, gCloseIconHeigh});
     closeButton_->setImage(KZJImage::imageNamed("close_icon.png", engine_.stationResources()));
     std::weak_ptr<GeoCalloutView> weak = std::static_pointer_cast<GeoCalloutView>(shared_from_this());
     closeButton_->addTarget(

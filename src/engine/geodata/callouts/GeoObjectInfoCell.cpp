@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "engine/foundation/localization/KZJLocalization.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "platform/ui/Color.hpp"
@@ -80,7 +81,7 @@ std::shared_ptr<platform::ui::View> GeoObjectInfoCell::legendForSection(long) {
 }
 
 platform::ui::Size GeoObjectInfoCell::sizeOfObjectCell(const GeoObject&) {
-    return {CalloutsConstants::sharedCalloutsConstants().dimentionForKey("GeoObjectCellWidth"), kObjectCellHeight};
+    return {CalloutsConstants::sharedCalloutsConstants().dimentionForKey(gGeoObjectCellWidth), kObjectCellHeight};
 }
 
 std::shared_ptr<platform::ui::View> GeoObjectInfoCell::legendCellContentForObject(const GeoObject&) {
@@ -190,13 +191,13 @@ int GeoWeatherWarningsInfoCell::tagForWarningType(const std::string& warningType
 void GeoWeatherWarningsInfoCell::setViewContent() {
     wnwTypeTag_ = tagForWarningType(texts_.warningType);
     const auto dims = CalloutsConstants::sharedCalloutsConstants();
-    const double width = dims.dimentionForKey("GeoObjectCellWidth");
-    const double marginX = dims.dimentionForKey("GeoObjectMarginX");
-    const double marginY = dims.dimentionForKey("GeoObjectMarginY");
-    setFrame({0, 0, width, dims.dimentionForKey("GeoObjectCellHeight")});
+    const double width = dims.dimentionForKey(gGeoObjectCellWidth);
+    const double marginX = dims.dimentionForKey(gGeoObjectMarginX);
+    const double marginY = dims.dimentionForKey(gGeoObjectMarginY);
+    setFrame({0, 0, width, dims.dimentionForKey(gGeoObjectCellHeight)});
 
     auto title = std::make_shared<Label>(
-        Rect{marginX, marginY, width - 2 * marginX, dims.dimentionForKey("GeoObjectCellLabelHeight")});
+        Rect{marginX, marginY, width - 2 * marginX, dims.dimentionForKey(gGeoObjectCellLabelHeight)});
     title->setFont(Font::systemFont(15));
     title->setTextColor(Color::white());
     title->setBackgroundColor(Color::clear());

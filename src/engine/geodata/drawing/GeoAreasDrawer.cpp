@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/foundation/geometry/KZJMapSettingsProtocol.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/callouts/GeoObjectInfoCell.hpp"
 #include "engine/geodata/drawing/GeoDrawingStyle.hpp"
@@ -135,7 +136,7 @@ unsigned GeoAreasDrawer::zoomLevelOfMap(const platform::map::MapView& mapView) {
     const double width = mapView.visibleMapRect().size.width;
     if (!(width > 0) || !(mapView.frame().width() > 0)) return 0;
     const double world = mapView.frame().width() * platform::map::kMapSizeWorldSide / width;
-    return static_cast<unsigned>(std::max(0L, std::lround(std::log2(world / 256.0))));
+    return static_cast<unsigned>(std::max(0L, std::lround(std::log2(world / gTileSize))));
 }
 
 Rect GeoAreasDrawer::rectForTappedPoint(Point tappedPoint, platform::map::MapView& mapView, platform::ui::Size size,

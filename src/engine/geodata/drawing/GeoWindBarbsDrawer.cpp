@@ -26,7 +26,8 @@ const GeoWindBarbsDrawer::Dimensions& GeoWindBarbsDrawer::dimensions(bool zoomed
     return zoomed ? large : normal;
 }
 
-platform::ui::Point GeoWindBarbsDrawer::getNextBarbOriginPoint(platform::ui::Point current, double angle, bool zoomed) {
+platform::ui::Point GeoWindBarbsDrawer::getNextBarbOriginPointForCurrentOriginPoint(platform::ui::Point current,
+                                                                                    double angle, bool zoomed) {
     const double step = dimensions(zoomed).step;
     return {current.x - step * std::cos(angle), current.y - step * std::sin(angle)};
 }
@@ -43,39 +44,41 @@ std::optional<GeoWindBarbsDrawer::Geometry> GeoWindBarbsDrawer::geometry(float d
     platform::ui::Point current = g.tip;
     const std::int32_t pennants = speed / 50;
     for (std::int32_t i = 0; i < pennants; ++i) {
-        current = getNextBarbOriginPoint(current, g.angle, zoomed);
+        current = getNextBarbOriginPointForCurrentOriginPoint(current, g.angle, zoomed);
         g.pennants.push_back(current);
     }
-    if (speed >= 50) current = getNextBarbOriginPoint(current, g.angle, zoomed);
+    if (speed >= 50) current = getNextBarbOriginPointForCurrentOriginPoint(current, g.angle, zoomed);
     const std::int32_t rest = speed - 50 * pennants;
     const std::int32_t longBarbs = rest / 10;
     for (std::int32_t k = 1; k <= longBarbs; ++k) {
         g.longBarbs.push_back(current);
-        if (k < longBarbs) current = getNextBarbOriginPoint(current, g.angle, zoomed);
+        if (k < longBarbs) current = getNextBarbOriginPointForCurrentOriginPoint(current, g.angle, zoomed);
     }
-    if (rest - 10 * longBarbs >= 5) g.shortBarb = getNextBarbOriginPoint(current, g.angle, zoomed);
+    if (rest - 10 * longBarbs >= 5) g.shortBarb = getNextBarbOriginPointForCurrentOriginPoint(current, g.angle, zoomed);
     return g;
 }
 
-void GeoWindBarbsDrawer::drawWindBarb(float directionDeg, std::int32_t speedKnots, bool zoomed, bool drawOriginCircles,
-                                      GeoDrawingContext& context, platform::ui::Point origin) {
+void GeoWindBarbsDrawer::drawWindBarbWithWindDirection(float directionDeg, std::int32_t speedKnots, bool zoomed,
+                                                       bool drawOriginCircles, GeoDrawingContext& context,
+                                                       platform::ui::Point origin) {
     const auto g = geometry(directionDeg, speedKnots, zoomed, origin);
     if (!g) return;
     context.saveGState();
-    if (drawOriginCircles) drawBarbOriginPoint(context, zoomed, origin);
+    if (drawOriginCircles) drawBarbOriginPointInContext(context, zoomed, origin);
     context.setStrokeColor(platform::ui::Color::rgba(0, 1, 0));
     context.setLineWidth(dimensions(zoomed).lineWidth);
     platform::ui::Path staff;
     staff.moveTo(g->origin);
     staff.lineTo(g->tip);
     context.drawPath(staff, kPathStroke);
-    for (const auto& at : g->pennants) drawPennant(context, zoomed, at, g->angle);
-    for (const auto& at : g->longBarbs) drawBarb(context, zoomed, at, g->angle, true);
-    if (g->shortBarb) drawBarb(context, zoomed, *g->shortBarb, g->angle, false);
+    for (const auto& at : g->pennants) drawPennantInContext(context, zoomed, at, g->angle);
+    for (const auto& at : g->longBarbs) drawBarbInContext(context, zoomed, at, g->angle, true);
+    if (g->shortBarb) drawBarbInContext(context, zoomed, *g->shortBarb, g->angle, false);
     context.restoreGState();
 }
 
-void GeoWindBarbsDrawer::drawBarbOriginPoint(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin) {
+void GeoWindBarbsDrawer::drawBarbOriginPointInContext(GeoDrawingContext& context, bool zoomed,
+                                                      platform::ui::Point origin) {
     const double d = dimensions(zoomed).dotDiameter;
     context.saveGState();
     context.setFillColor(platform::ui::Color::rgba(1, 1, 0));
@@ -83,8 +86,8 @@ void GeoWindBarbsDrawer::drawBarbOriginPoint(GeoDrawingContext& context, bool zo
     context.restoreGState();
 }
 
-void GeoWindBarbsDrawer::drawBarb(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin, double angle,
-                                  bool isLongBarb) {
+void GeoWindBarbsDrawer::drawBarbInContext(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin,
+                                           double angle, bool isLongBarb) {
     const auto& dims = dimensions(zoomed);
     platform::ui::Path barb;
     barb.moveTo(origin);
@@ -92,8 +95,8 @@ void GeoWindBarbsDrawer::drawBarb(GeoDrawingContext& context, bool zoomed, platf
     context.drawPath(barb, kPathStroke);
 }
 
-void GeoWindBarbsDrawer::drawPennant(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin,
-                                     double angle) {
+void GeoWindBarbsDrawer::drawPennantInContext(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin,
+                                              double angle) {
     const auto& dims = dimensions(zoomed);
     platform::ui::Path pennant;
     pennant.moveTo(origin);

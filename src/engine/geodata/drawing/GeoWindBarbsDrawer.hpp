@@ -40,14 +40,16 @@ public:
 
     /// Draws the barb for a wind from `directionDeg` (0 north, clockwise) of `speedKnots`,
     /// with the yellow station dot when `drawOriginCircles` is set.
-    static void drawWindBarb(float directionDeg, std::int32_t speedKnots, bool zoomed, bool drawOriginCircles,
-                             GeoDrawingContext& context, platform::ui::Point origin);
-    static void drawBarbOriginPoint(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin);
-    static void drawBarb(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin, double angle,
-                         bool isLongBarb);
-    static void drawPennant(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin, double angle);
+    static void drawWindBarbWithWindDirection(float directionDeg, std::int32_t speedKnots, bool zoomed,
+                                              bool drawOriginCircles, GeoDrawingContext& context,
+                                              platform::ui::Point origin);
+    static void drawBarbOriginPointInContext(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin);
+    static void drawBarbInContext(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin, double angle,
+                                  bool isLongBarb);
+    static void drawPennantInContext(GeoDrawingContext& context, bool zoomed, platform::ui::Point origin, double angle);
     /// The point one step back along the staff (towards the station).
-    static platform::ui::Point getNextBarbOriginPoint(platform::ui::Point current, double angle, bool zoomed);
+    static platform::ui::Point getNextBarbOriginPointForCurrentOriginPoint(platform::ui::Point current, double angle,
+                                                                           bool zoomed);
 };
 
 }  // namespace engine

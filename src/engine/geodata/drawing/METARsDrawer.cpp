@@ -50,8 +50,8 @@ void METARsDrawer::drawInContext(GeoDrawingContext& context, const platform::map
         platform::ui::Point p = mapView.convertCoordinateToPoint({metar->geoY(), metar->geoX()}, &drawerView);
         p = {std::round(p.x), std::round(p.y)};
         if (mode == kBarbsOnly || mode == kBoth)
-            GeoWindBarbsDrawer::drawWindBarb(static_cast<float>(metar->windDirDeg()), metar->windKnots(), zoomed,
-                                             mode == kBarbsOnly, context, p);
+            GeoWindBarbsDrawer::drawWindBarbWithWindDirection(
+                static_cast<float>(metar->windDirDeg()), metar->windKnots(), zoomed, mode == kBarbsOnly, context, p);
         if ((mode == kDotsOnly || mode == kBoth) && context.cairo()) {
             const std::int32_t rule = metar->flightRule();
             if (rule < 0 || rule >= static_cast<std::int32_t>(std::size(images)) || !images[rule]) continue;

@@ -74,7 +74,7 @@ float StormCellsDrawer::mapSize(const platform::map::MapView& mapView) {
 int StormCellsDrawer::currentZoom(const platform::map::MapView& mapView) {
     const float size = mapSize(mapView);
     if (size <= 0) return 0;
-    return static_cast<int>(std::lround(std::log2(size / 256.0)));
+    return static_cast<int>(std::lround(std::log2(size / static_cast<double>(gTileSize))));
 }
 
 platform::ui::Point StormCellsDrawer::getStartPoint(const platform::map::MapView& mapView, const GeoObject& object,
@@ -115,13 +115,14 @@ void StormCellsDrawer::drawArrow(GeoDrawingContext& context, const GeoObject& ob
     const platform::ui::Point start = getStartPoint(mapView, object, drawerView);
     const float length = motion->arrowLength;
     const auto angle = static_cast<float>((450 - motion->direction) % 360);
-    // The shaft starts under the icon and runs past it (icon size 24 + 5).
-    strokeLine(context, start, createEndPoint(start, length + 29, length + 29, angle));
+    // The shaft starts under the icon and runs 5 points past it; the head's point 5 further.
+    const float shaft = length + gStormCellIconWidth + 5;
+    strokeLine(context, start, createEndPoint(start, shaft, shaft, angle));
     context.setLineWidth(1.0);
     platform::ui::Path head;
-    head.moveTo(createEndPoint(start, length + 34, length + 34, angle));
-    head.lineTo(createEndPoint(start, length + 29, length + 29, angle - 4));
-    head.lineTo(createEndPoint(start, length + 29, length + 29, angle + 4));
+    head.moveTo(createEndPoint(start, shaft + 5, shaft + 5, angle));
+    head.lineTo(createEndPoint(start, shaft, shaft, angle - 4));
+    head.lineTo(createEndPoint(start, shaft, shaft, angle + 4));
     head.close();
     context.drawPath(head, kPathFill);
 }
@@ -148,12 +149,14 @@ void StormCellsDrawer::drawHeightLabel(GeoDrawingContext& context, const GeoObje
     const platform::ui::Point start = getStartPoint(mapView, object, drawerView);
     platform::ui::Point origin;
     if (cell->speed() > 0) {
-        // Behind the cell, on the side opposite its heading.
-        const auto p = createEndPoint(start, static_cast<float>(w / 2 + 12), static_cast<float>(h / 2 + 12),
+        // Behind the cell, on the side opposite its heading, clear of the icon.
+        const auto p = createEndPoint(start, static_cast<float>(w / 2 + gStormCellIconWidth / 2),
+                                      static_cast<float>(h / 2 + gStormCellIconHeight / 2),
                                       static_cast<float>((270 - cell->direction()) % 360));
         origin = {p.x - std::ceil(w / 2), p.y + std::ceil(h / 4)};
     } else {
-        origin = {std::ceil(start.x - 12), std::ceil(start.y - 12)};
+        // At the icon's top-left corner.
+        origin = {std::ceil(start.x - gStormCellIconWidth / 2), std::ceil(start.y - gStormCellIconHeight / 2)};
     }
 
     // The origin is the text's baseline; the layout is placed by its top.

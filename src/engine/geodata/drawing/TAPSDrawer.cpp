@@ -57,8 +57,8 @@ void TAPSDrawer::drawInContext(GeoDrawingContext& context, const platform::map::
         context.saveGState();
         const platform::ui::Point p = mapView.convertCoordinateToPoint({report->geoY(), report->geoX()}, &drawerView);
         if (barbs)
-            GeoWindBarbsDrawer::drawWindBarb(report->windDirectionDeg(), truncatedInt(report->windSpeedNMi()), zoomed,
-                                             false, context, p);
+            GeoWindBarbsDrawer::drawWindBarbWithWindDirection(
+                report->windDirectionDeg(), truncatedInt(report->windSpeedNMi()), zoomed, false, context, p);
         // Centred on the report at the image's own size; whole-point offsets keep it sharp.
         const std::int32_t index = report->rideValue() - GeoTAPSObject::kNoTurbulence;
         if (index >= 0 && index < static_cast<std::int32_t>(std::size(images)) && images[index]) {

@@ -1,6 +1,7 @@
 #include "engine/geodata/drawing/TropicalModelDrawer.hpp"
 
 #include "engine/foundation/images/KZJImage.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/callouts/GeoDrawingContext.hpp"
 #include "engine/geodata/families/GeoTropicalModelObject.hpp"
@@ -24,8 +25,8 @@ platform::ui::Color TropicalModelDrawingStyle::colorForObject(const GeoObject* o
     return model ? model->color() : GeoTropicalModelObject::colorForReportType(0);
 }
 
-bool TropicalModelDrawer::doesLineIntersectRect(platform::ui::Point start, platform::ui::Point end,
-                                                const platform::ui::Rect& rect) {
+bool TropicalModelDrawer::doesLineWithStartPoint(platform::ui::Point start, platform::ui::Point end,
+                                                 const platform::ui::Rect& rect) {
     // In single precision, as the hit test has always been measured.
     const float cx = static_cast<float>(rect.origin.x + rect.size.width / 2);
     const float cy = static_cast<float>(rect.origin.y + rect.size.height / 2);
@@ -40,12 +41,12 @@ bool TropicalModelDrawer::doesLineIntersectRect(platform::ui::Point start, platf
     return c + b + a < 0;
 }
 
-bool TropicalModelDrawer::doesTrackIntersectRect(const PointList& track, const platform::ui::Rect& rect,
-                                                 const platform::map::MapView& mapView) {
+bool TropicalModelDrawer::doesTrack(const PointList& track, const platform::ui::Rect& rect,
+                                    const platform::map::MapView& mapView) {
     for (std::size_t i = 1; i < track.size(); ++i) {
         const auto a = mapView.convertCoordinateToPoint(track[i - 1], &mapView);
         const auto b = mapView.convertCoordinateToPoint(track[i], &mapView);
-        if (doesLineIntersectRect(a, b, rect)) return true;
+        if (doesLineWithStartPoint(a, b, rect)) return true;
     }
     return false;
 }
@@ -55,7 +56,7 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> TropicalModelDraw
     std::vector<std::shared_ptr<GeoObjectInfoCell>> cells;
     for (const auto& object : geoObjects()) {
         const auto* track = dynamic_cast<const GeoHurricaneTrackObject*>(object.get());
-        if (track && doesTrackIntersectRect(track->trackArray(), rect, mapView))
+        if (track && doesTrack(track->trackArray(), rect, mapView))
             cells.push_back(GeoObjectInfoCell::create<GeoTropicalModelInfoCell>(object, stationResources()));
     }
     if (cells.empty()) return std::nullopt;
@@ -64,9 +65,9 @@ std::optional<std::vector<std::shared_ptr<GeoObjectInfoCell>>> TropicalModelDraw
 
 void GeoTropicalModelInfoCell::setViewContent() {
     const auto constants = CalloutsConstants::sharedCalloutsConstants();
-    const double w = constants.dimentionForKey("GeoObjectCellWidth"),
-                 h = constants.dimentionForKey("GeoObjectCellHeight"),
-                 m = constants.dimentionForKey("GeoObjectInfoLabelMarginX");
+    const double w = constants.dimentionForKey(gGeoObjectCellWidth),
+                 h = constants.dimentionForKey(gGeoObjectCellHeight),
+                 m = constants.dimentionForKey(gGeoObjectInfoLabelMarginX);
     const double iw = CalloutsConstants::kCalloutIconSizeWidth, ih = CalloutsConstants::kCalloutIconSizeHeight;
     const auto* model = dynamic_cast<const GeoTropicalModelObject*>(geoObject().get());
     setFrame({0, 0, w, h});

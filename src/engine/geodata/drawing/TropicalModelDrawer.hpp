@@ -40,12 +40,12 @@ public:
         const platform::ui::Rect& rect, const platform::map::MapView& mapView) override;
 
     /// Whether a segment of the track (map-view coordinates) comes near the rectangle.
-    static bool doesTrackIntersectRect(const PointList& track, const platform::ui::Rect& rect,
-                                       const platform::map::MapView& mapView);
+    static bool doesTrack(const PointList& track, const platform::ui::Rect& rect,
+                          const platform::map::MapView& mapView);
     /// Whether the segment meets the circle around the rectangle's centre whose radius is
     /// the smaller of its width and height.
-    static bool doesLineIntersectRect(platform::ui::Point start, platform::ui::Point end,
-                                      const platform::ui::Rect& rect);
+    static bool doesLineWithStartPoint(platform::ui::Point start, platform::ui::Point end,
+                                       const platform::ui::Rect& rect);
 };
 
 /// A tropical model track's callout row, in the model's colour: the storm's name, its

@@ -54,7 +54,7 @@ std::string calloutTimeLine(double secondsSince1970) {
 
 void GeoInfoLinesCell::beginLines() {
     lines_ = 0;
-    setFrame({0, 0, dimension("GeoObjectCellWidth"), dimension("GeoObjectCellHeight")});
+    setFrame({0, 0, dimension(gGeoObjectCellWidth), dimension(gGeoObjectCellHeight)});
     setBackgroundColor(platform::ui::Color::clear());
 }
 
@@ -62,24 +62,24 @@ void GeoInfoLinesCell::addIcon(const std::shared_ptr<platform::ui::Image>& image
     if (!image) return;
     auto icon = std::make_shared<platform::ui::ImageView>(KZJUtilUI::imageWithSizeSize(image, {side, side}));
     icon->setFrame(
-        {(dimension("GeoObjectInfoLabelMarginX") - side) / 2, dimension("GeoObjectInfoLabelMarginY"), side, side});
+        {(dimension(gGeoObjectInfoLabelMarginX) - side) / 2, dimension(gGeoObjectInfoLabelMarginY), side, side});
     icon->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
     addSubview(icon);
 }
 
 Rect GeoInfoLinesCell::addLine(const std::string& text) {
-    const double marginX = dimension("GeoObjectInfoLabelMarginX");
-    const double labelHeight = dimension("GeoObjectCellLabelHeight");
-    const Rect frame{marginX, dimension("GeoObjectInfoLabelMarginY") + lines_ * labelHeight,
-                     dimension("GeoObjectCellWidth") - 2 * marginX, labelHeight};
+    const double marginX = dimension(gGeoObjectInfoLabelMarginX);
+    const double labelHeight = dimension(gGeoObjectCellLabelHeight);
+    const Rect frame{marginX, dimension(gGeoObjectInfoLabelMarginY) + lines_ * labelHeight,
+                     dimension(gGeoObjectCellWidth) - 2 * marginX, labelHeight};
     addSubview(infoLabelWithFrame(frame, text));
     ++lines_;
     return frame;
 }
 
 double GeoInfoLinesCell::linesBottom() const {
-    return dimension("GeoObjectInfoLabelMarginY") + lines_ * dimension("GeoObjectCellLabelHeight") +
-           dimension("GeoObjectInfoLabelMarginY");
+    return dimension(gGeoObjectInfoLabelMarginY) + lines_ * dimension(gGeoObjectCellLabelHeight) +
+           dimension(gGeoObjectInfoLabelMarginY);
 }
 
 void GeoInfoLinesCell::addStormCellLines(float milesPerHour, int heading, double validTime) {

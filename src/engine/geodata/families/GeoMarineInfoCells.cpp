@@ -1,6 +1,7 @@
 #include "engine/geodata/families/GeoMarineInfoCells.hpp"
 
 #include "engine/foundation/localization/KZJLocalization.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/families/GeoBuoyObject.hpp"
 #include "engine/geodata/families/GeoMarineForecastObject.hpp"
@@ -50,10 +51,10 @@ void GeoBuoyInfoCell::setViewContent() {
     setBackgroundColor(platform::ui::Color::clear());
     const auto* buoy = dynamic_cast<const GeoBuoyObject*>(geoObject().get());
     if (!buoy) return GeoObjectInfoCell::setViewContent();
-    const double m = marineDimension("GeoObjectInfoLabelMarginY"), x1 = marineDimension("GeoObjectFirstColMargin"),
-                 x2 = marineDimension("GeoObjectSecondColMargin"), w = marineDimension("kGeoObjectWideCellWidth"),
-                 w1 = marineDimension("GeoObjectFirstColumnWidth"), w2 = marineDimension("GeoObjectSecondColumnWidth"),
-                 h = marineDimension("GeoObjectCellLabelHeight");
+    const double m = marineDimension(gGeoObjectInfoLabelMarginY), x1 = marineDimension(gGeoObjectFirstColMargin),
+                 x2 = marineDimension(gGeoObjectSecondColMargin), w = marineDimension(gGeoObjectWideCellWidth),
+                 w1 = marineDimension(gGeoObjectFirstColumnWidth), w2 = marineDimension(gGeoObjectSecondColumnWidth),
+                 h = marineDimension(gGeoObjectCellLabelHeight);
     const auto texts = GeoCalloutFormat::buoyRows(*buoy, units_);
     const double h1 = fittedLabel(*this, {x1, m, w - 2 * x1, h}, texts.name, arialBold())->frame().height();
     const double h2 = fittedLabel(*this, {x1, m + h1, w - 2 * x1, h}, texts.time)->frame().height();
@@ -75,9 +76,9 @@ void GeoTideInfoCell::setViewContent() {
     setBackgroundColor(platform::ui::Color::clear());
     const auto* station = dynamic_cast<const GeoTideObject*>(geoObject().get());
     if (!station) return GeoObjectInfoCell::setViewContent();
-    const double my = marineDimension("GeoObjectMarginY"), x1 = marineDimension("GeoObjectFirstColMargin"),
-                 x2 = marineDimension("GeoObjectSecondColMargin"), x3 = marineDimension("GeoObjectThirdColMargin"),
-                 w = marineDimension("kGeoObjectWideCellWidth"), h = marineDimension("GeoObjectCellLabelHeight");
+    const double my = marineDimension(gGeoObjectMarginY), x1 = marineDimension(gGeoObjectFirstColMargin),
+                 x2 = marineDimension(gGeoObjectSecondColMargin), x3 = marineDimension(gGeoObjectThirdColMargin),
+                 w = marineDimension(gGeoObjectWideCellWidth), h = marineDimension(gGeoObjectCellLabelHeight);
     auto text = [](const char* key) { return KZJLocalization::localizedString(key); };
     const std::string title =
         station->name() + " - " +
@@ -111,8 +112,8 @@ std::optional<std::string> GeoTideInfoCell::headerForItemsCount(long) const {
 // ---- marine zones -----------------------------------------------------------------------
 
 void GeoMarineForecastInfoCell::setViewContent() {
-    const double w = marineDimension("kGeoObjectWideCellWidth"), hc = marineDimension("GeoObjectWideCellHeight"),
-                 mx = marineDimension("GeoObjectMarginX"), my = marineDimension("GeoObjectMarginY");
+    const double w = marineDimension(gGeoObjectWideCellWidth), hc = marineDimension(gGeoObjectWideCellHeight),
+                 mx = marineDimension(gGeoObjectMarginX), my = marineDimension(gGeoObjectMarginY);
     setBackgroundColor(platform::ui::Color::clear());
     setFrame({0, 0, w, hc});
     activityIndicator_ =

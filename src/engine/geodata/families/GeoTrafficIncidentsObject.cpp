@@ -5,6 +5,7 @@
 
 #include "engine/foundation/images/KZJImage.hpp"
 #include "engine/foundation/localization/KZJLocalization.hpp"
+#include "engine/foundation/util/KZJConstants.hpp"
 #include "engine/foundation/util/KZJUtilUI.hpp"
 #include "engine/geodata/callouts/CalloutsConstants.hpp"
 #include "engine/geodata/gml/GeoObjectParsingContext.hpp"
@@ -181,14 +182,14 @@ void GeoTrafficIncidentsInfoCell::setViewContent() {
         setFrame({});
         return;
     }
-    const double marginX = incidentDimension("GeoObjectInfoLabelMarginX"),
-                 marginY = incidentDimension("GeoObjectInfoLabelMarginY");
-    const double width = incidentDimension("GeoObjectCellWidth"),
-                 labelHeight = incidentDimension("GeoObjectCellLabelHeight");
+    const double marginX = incidentDimension(gGeoObjectInfoLabelMarginX),
+                 marginY = incidentDimension(gGeoObjectInfoLabelMarginY);
+    const double width = incidentDimension(gGeoObjectCellWidth),
+                 labelHeight = incidentDimension(gGeoObjectCellLabelHeight);
     // The left margin holds the icon; the lines run on to the cell's outer margin, so the
     // end time ("Dec 15, 2026 10:02 PM") is read whole instead of cut where the callout
     // still had room.
-    const double labelWidth = width - marginX - incidentDimension("GeoObjectMarginX");
+    const double labelWidth = width - marginX - incidentDimension(gGeoObjectMarginX);
     setFrame({0, 0, width, labelHeight});
     setBackgroundColor(platform::ui::Color::clear());
 

@@ -48,7 +48,6 @@ using platform::ui::View;
 namespace {
 
 const Color kNavy = Color::rgb255(0, 6, 65);
-const Color kValueBlue = Color::rgb255(0, 1, 161);
 
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kInchesPerMillimetre = 0.0393700787;
@@ -432,7 +431,13 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::gaugeRow(Rect frame, const Row& r
     constexpr int kStart = 0, kEnd = 10;
     auto container = std::make_shared<View>(frame);
     container->setBackgroundColor(Color{});
-    container->addSubview(label({0, 0, m, h}, row.caption, Font::systemFont(14)));
+    // The caption ends where its help button begins ("Lightning Impact" at 14 points ran
+    // into it), a size smaller or on two lines where it needs to.
+    const Rect captionFrame{0, 0, m - 15, h};
+    auto caption = label(captionFrame, row.caption,
+                         fittingFont(row.caption, Font::systemFont(14), captionFrame.size, kSmallestCaption));
+    caption->setNumberOfLines(2);
+    container->addSubview(caption);
     container->addSubview(makeHelpButton({m - 15, 0, 30, h}, row.tag));
     container->addSubview(
         label({m + 15, 0, 15, h}, std::to_string(kStart), Font::systemFont(14), platform::ui::TextAlignment::Center));
@@ -440,13 +445,21 @@ std::shared_ptr<View> GeoVRDNExtendedInfoCell::gaugeRow(Rect frame, const Row& r
     auto barView = std::make_shared<View>(bar);
     barView->setBackgroundColor(Color::white());
     container->addSubview(barView);
-    const double x = bar.x() + bar.width() / kEnd * v - 15;
-    auto triangle = std::make_shared<platform::ui::ImageView>(Rect{x, 8, 30, h - 8});
+    // A value off the scale keeps its marker at the scale's end, on its own page.
+    const double marker = bar.x() + bar.width() / kEnd * std::clamp(v, kStart, kEnd);
+    auto triangle = std::make_shared<platform::ui::ImageView>(Rect{marker - 15, 8, 30, h - 8});
     triangle->setContentMode(platform::ui::ContentMode::Center);
     triangle->setImage(KZJImage::imageNamed(triangleBySeverity(v), resources_));
     container->addSubview(triangle);
-    container->addSubview(label({x, 16, 30, h - 16}, std::to_string(v), Font::boldSystemFont(12),
-                                platform::ui::TextAlignment::Center, kValueBlue));
+    // The value stands above the bar over its marker, in the page's white: below the bar it
+    // was drawn through the marker, dark blue on the dark page, and a 10 over the end's "10".
+    // At the ends it moves inwards just enough to stay clear of the end labels.
+    const std::string number = std::to_string(v);
+    const Font numberFont = Font::boldSystemFont(12);
+    const double numberWidth = std::min(bar.width(), platform::ui::measureText(number, numberFont, 0).width);
+    const double numberX = std::clamp(marker - numberWidth / 2, bar.x(), bar.maxX() - numberWidth);
+    container->addSubview(
+        label({numberX, 0, numberWidth, bar.y()}, number, numberFont, platform::ui::TextAlignment::Center));
     container->addSubview(
         label({w - 20, 0, 20, h}, std::to_string(kEnd), Font::systemFont(14), platform::ui::TextAlignment::Center));
     return container;

@@ -31,6 +31,9 @@ struct GeoLoadRequest {
     /// The download of `url` this load shares with the other overlays' loads of the same
     /// address queued meanwhile; none: the load fetches on its own.
     std::shared_ptr<GeoSharedDownload> download;
+    /// Whether a user's action asked for it (the overlay switched on, a forced refresh, the map
+    /// moved to an area not loaded): such a load goes past the manager's back-off.
+    bool askedByUser = false;
 
     /// Whether `other` would load the same thing (same address, same request parameters).
     bool loadsSameAs(const GeoLoadRequest& other) const;

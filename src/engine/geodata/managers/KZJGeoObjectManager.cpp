@@ -186,15 +186,15 @@ GeoLoadResult KZJGeoObjectManager::load(const GeoLoadRequest& request) {
 
 bool KZJGeoObjectManager::finishLoad(GeoLoadResult result) {
     busy_ = false;
-    // A request that failed, even one overtaken since, holds the next: a service answering
-    // with an error page makes the providers reload, and the reload asks for the overlay
-    // again, which without a pause is a loop of requests as fast as the service answers.
+    // A request that failed, even one overtaken since, holds the next automatic one: a service
+    // answering with an error page makes the providers reload, and the reload asks for the
+    // overlay again, which without a pause is a loop of requests as fast as the service answers.
     if (result.error && !isCancelled()) {
         const double polling = overlay_->polling();
         const double interval = std::isfinite(polling) && polling > 0 ? polling : KZJOverlay::kDefaultPolling;
-        retryNotBefore_ = platform::RunLoop::main().now() + platform::seconds(interval);
+        retryHold_.failed(platform::RunLoop::main().now(), platform::seconds(interval));
     } else if (result.objects || result.decluttering) {
-        retryNotBefore_.reset();
+        retryHold_.succeeded();
     }
     if (result.generation != generation_) return false;
     if (!result.announce) return true;

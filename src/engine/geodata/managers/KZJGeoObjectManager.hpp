@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/foundation/util/RetryHold.hpp"
 #include "engine/geodata/managers/GeoFamilyTable.hpp"
 #include "engine/geodata/managers/GeoLoadRequest.hpp"
 #include "engine/geodata/managers/KZJLock.hpp"
@@ -151,11 +152,14 @@ public:
     bool isCancelled() const { return cancelled_->load(); }
     /// Whether a load is queued or running (main thread).
     bool isBusy() const { return busy_; }
-    /// The main run loop's time before which no load is to be queued: a failed load holds
-    /// the next one for the overlay's refresh interval (its `polling`), so a service that keeps
-    /// failing is asked at most once an interval; none once a load has read its document
-    /// (main thread).
-    const std::optional<platform::Duration>& retryNotBefore() const { return retryNotBefore_; }
+    /// The back-off of the loads nobody asked for (main thread): each failed load in a row holds
+    /// the next automatic one longer, from a few seconds up to the overlay's refresh interval
+    /// (its `polling`), so a service that keeps failing is not asked as fast as it answers; a
+    /// load that reads its document ends it.
+    const RetryHold& retryHold() const { return retryHold_; }
+    /// The main run loop's time before which no automatic load is to be queued; none while no
+    /// load has failed since the last that read its document (main thread).
+    std::optional<platform::Duration> retryNotBefore() const { return retryHold_.notBefore(); }
 
     // Loads (main thread, but for `load`).
     /// A request for a load of `url` over the overlay, the settings and the objects as they
@@ -169,12 +173,14 @@ public:
     /// Keeps `request` to be queued once the running load is done; the running load's result
     /// is stale from now on.
     void setPendingLoad(GeoLoadRequest request);
+    bool hasPendingLoad() const { return pending_.has_value(); }
     std::optional<GeoLoadRequest> takePendingLoad();
     /// Loads, reads and declutters what `request` asks for (load thread): reads only the
     /// request and the family's hooks, which read the request's overlay and settings.
     virtual GeoLoadResult load(const GeoLoadRequest& request);
     /// Applies a load's result unless a newer load was queued since; the manager is no longer
-    /// busy, and a failure, stale or not, starts its back-off (`retryNotBefore`). Returns
+    /// busy, and a failure, stale or not, holds the next automatic load longer (`retryHold`).
+    /// Returns
     /// whether it was applied.
     bool finishLoad(GeoLoadResult result);
     /// `load` and `finishLoad` of a request for the current `syncUrl`, on the calling thread.
@@ -307,7 +313,7 @@ private:
     std::uint64_t generation_ = 0;
     std::shared_ptr<const GeoLoadRequest> running_;
     std::optional<GeoLoadRequest> pending_;
-    std::optional<platform::Duration> retryNotBefore_;
+    RetryHold retryHold_;
 };
 
 /// The base of the polygon families: every feature member's first child is read, whatever

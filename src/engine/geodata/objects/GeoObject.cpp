@@ -54,7 +54,7 @@ std::int32_t GeoObject::pixelsAtLevel(float km, std::uint32_t level) {
     // The same float arithmetic as `KZJUtil::kmDistToPixel`, checked before the conversion:
     // a position read as not-a-number, or a level far beyond the table, must not turn into
     // an undefined integer.
-    const float pixels = km * KZJUtil::kmPerPixel(256.0f * static_cast<float>(KZJUtil::pow2(level)));
+    const float pixels = km * KZJUtil::kmPerPixel(gTileSize * static_cast<float>(KZJUtil::pow2(level)));
     if (!(pixels < 2147483520.0f)) return INT32_MAX;
     return static_cast<std::int32_t>(pixels);
 }

@@ -108,7 +108,7 @@ void KZJGeoOverlaysDataSource::addOverlay(const std::shared_ptr<KZJOverlay>& ove
         std::lock_guard lock(mutex_);
         activeOverlays_.push_back(overlay);
     }
-    refreshGeoObjectsForOverlay(overlay);
+    refreshGeoObjectsForOverlay(overlay, GeoLoadCause::User);
 }
 
 void KZJGeoOverlaysDataSource::removeOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
@@ -170,10 +170,11 @@ std::optional<GeoObjectList> KZJGeoOverlaysDataSource::objectsForOverlay(const s
     return manager->getGeoObjectsForZLevel(static_cast<unsigned>(std::max(zoom, 0)));
 }
 
-void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay) {
+void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay,
+                                                           GeoLoadCause cause) {
     if (!overlay) return;
     if (!platform::isMainThread()) {
-        onMainThread([this, overlay] { refreshGeoObjectsForOverlay(overlay); });
+        onMainThread([this, overlay, cause] { refreshGeoObjectsForOverlay(overlay, cause); });
         return;
     }
     const bool offline = environment_.isOfflineMode && environment_.isOfflineMode();
@@ -184,7 +185,11 @@ void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr
     if (!manager) return;
     // An overlay switched off while its load runs needs no newer one.
     if (manager->isBusy() && !overlay->isActive()) return;
-    if (!manager->isBusy() && deferWhileBackingOff(manager)) return;
+    const bool held = !manager->isBusy() && manager->retryHold().holds(platform::RunLoop::main().now());
+    if (held && cause == GeoLoadCause::Automatic) {
+        deferWhileBackingOff(manager);
+        return;
+    }
     auto address = loadAddress(*overlay);
     // Nothing to load; the map draws the overlay as it is, so only the log tells why.
     if (!address) {
@@ -193,11 +198,18 @@ void KZJGeoOverlaysDataSource::refreshGeoObjectsForOverlay(const std::shared_ptr
     }
     // A provider that is not ready has no data at the moment: nothing to load.
     if (!*address) return;
+    // A map refreshed over the area whose load failed asks for nothing new.
+    if (held && cause == GeoLoadCause::MapRefresh && *address == manager->syncUrl()) {
+        deferWhileBackingOff(manager);
+        return;
+    }
     auto request = manager->makeLoadRequest(std::move(*address));
+    request.askedByUser = cause != GeoLoadCause::Automatic;
     if (!manager->isBusy()) {
+        if (request.askedByUser) cancelDeferredRefresh(manager);
         queueLoad(manager, std::move(request));
-    } else if (!manager->isLoading(request)) {
-        // The running load's result is stale now; this one follows it.
+    } else if (!manager->isLoading(request) || (request.askedByUser && manager->hasPendingLoad())) {
+        // The running load's result is stale now; this one follows it (a user's, at once).
         manager->setPendingLoad(std::move(request));
     }
 }
@@ -230,27 +242,39 @@ void KZJGeoOverlaysDataSource::queueLoad(const std::shared_ptr<KZJGeoObjectManag
             manager->finishLoad(std::move(result));
             if (!alive.lock()) return;
             auto next = manager->takePendingLoad();
-            if (next && !deferWhileBackingOff(manager)) queueLoad(manager, std::move(*next));
+            if (!next) return;
+            if (next->askedByUser)
+                cancelDeferredRefresh(manager);
+            else if (deferWhileBackingOff(manager))
+                return;
+            queueLoad(manager, std::move(*next));
         });
     };
     geoOperations_.addOperation(std::make_shared<KZJLoadGeoObjectOperation>(manager, running, std::move(deliver)));
 }
 
 bool KZJGeoOverlaysDataSource::deferWhileBackingOff(const std::shared_ptr<KZJGeoObjectManager>& manager) {
-    const auto& until = manager->retryNotBefore();
     auto& loop = platform::RunLoop::main();
     const auto now = loop.now();
-    if (!until || *until <= now) return false;
-    if (!deferredRefreshes_.insert(manager).second) return true;
+    if (!manager->retryHold().holds(now)) return false;
+    if (deferredRefreshes_.contains(manager)) return true;
     // The timer holds neither the data source nor the manager: either may be gone when it fires.
-    loop.schedule(*until - now, platform::Duration::zero(),
-                  [this, alive = std::weak_ptr<char>(lifetime_), weak = std::weak_ptr<KZJGeoObjectManager>(manager)] {
-                      auto waiting = weak.lock();
-                      if (!alive.lock() || !waiting) return;
-                      deferredRefreshes_.erase(waiting);
-                      if (containsActiveOverlay(waiting->overlay())) refreshGeoObjectsForOverlay(waiting->overlay());
-                  });
+    deferredRefreshes_[manager] = loop.schedule(
+        *manager->retryNotBefore() - now, platform::Duration::zero(),
+        [this, alive = std::weak_ptr<char>(lifetime_), weak = std::weak_ptr<KZJGeoObjectManager>(manager)] {
+            auto waiting = weak.lock();
+            if (!alive.lock() || !waiting) return;
+            deferredRefreshes_.erase(waiting);
+            if (containsActiveOverlay(waiting->overlay())) refreshGeoObjectsForOverlay(waiting->overlay());
+        });
     return true;
+}
+
+void KZJGeoOverlaysDataSource::cancelDeferredRefresh(const std::shared_ptr<KZJGeoObjectManager>& manager) {
+    auto deferred = deferredRefreshes_.find(manager);
+    if (deferred == deferredRefreshes_.end()) return;
+    platform::RunLoop::main().cancel(deferred->second);
+    deferredRefreshes_.erase(deferred);
 }
 
 bool KZJGeoOverlaysDataSource::isAnyLoadBusy() {
@@ -311,12 +335,13 @@ void KZJGeoOverlaysDataSource::mapViewWasRefreshed() {
     const auto overlays = activeOverlays();
     if (overlays.empty()) return;
     for (const auto& overlay : overlays)
-        if (serverSupportsDeclutteringForDataType(overlay->getDataType())) refreshGeoObjectsForOverlay(overlay);
+        if (serverSupportsDeclutteringForDataType(overlay->getDataType()))
+            refreshGeoObjectsForOverlay(overlay, GeoLoadCause::MapRefresh);
     platform::NotificationCenter::defaultCenter().post(gUpdateGeoViewNotification, &settings_);
 }
 
 void KZJGeoOverlaysDataSource::forceDataRefresh(const std::shared_ptr<KZJOverlay>& overlay) {
-    refreshGeoObjectsForOverlay(overlay);
+    refreshGeoObjectsForOverlay(overlay, GeoLoadCause::User);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.hpp"
 #include "platform/foundation/OperationQueue.hpp"
 #include "platform/foundation/Result.hpp"
+#include "platform/foundation/RunLoop.hpp"
 
 namespace platform::net {
 class HttpClient;
@@ -38,9 +39,11 @@ class KZJSettings;
 /// was refreshed, and answers the objects of an overlay for a zoom level.
 ///
 /// A manager whose load failed (a download error, an error page, a document it cannot read)
-/// is asked again at most once per refresh interval of its overlay: refreshes asked for
-/// meanwhile (the providers' reload after an error page, new versions, map refreshes, a moved
-/// centre) become one load at the interval's end.
+/// is held back from the loads nobody asked for (`KZJGeoObjectManager::retryHold`): the
+/// refreshes asked for meanwhile (the providers' reload after an error page, new versions, a
+/// map refresh of the same area) become one load at the hold's end, which grows with each
+/// failure in a row up to the overlay's refresh interval. What a user asks for loads at once
+/// (`GeoLoadCause`), one load of a manager in flight as always.
 ///
 /// Loads are queued on the main thread, which takes everything a load reads there: the
 /// feature address (the provider builds it from the overlay's configuration, selection,
@@ -52,6 +55,19 @@ class KZJSettings;
 ///
 /// The active overlays are under the data source's lock, held only to read or change the
 /// list (the refreshes walk a copy); the managers' table has a lock of its own.
+/// Why a load of an overlay is asked for: a user's action goes past a failed overlay's
+/// back-off, anything else waits for its end.
+enum class GeoLoadCause {
+    /// New versions, the providers' reload, the end of a back-off.
+    Automatic,
+    /// The overlay switched on, a forced refresh ("GeoObjectForceRefresh": its place, radius
+    /// or selection changed).
+    User,
+    /// The map was refreshed after a move or zoom: the user's when the overlay's address
+    /// changed with it (an area whose objects are not loaded), else automatic.
+    MapRefresh,
+};
+
 class KZJGeoOverlaysDataSource {
 public:
     /// What the data source reads of the engine: an engine context's (`forContext`, which
@@ -95,7 +111,8 @@ public:
     /// and none of a decluttered overlay while the engine is in offline mode.
     /// Call it holding the manager's lock.
     std::optional<GeoObjectList> objectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay, int zoom);
-    void refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay);
+    void refreshGeoObjectsForOverlay(const std::shared_ptr<KZJOverlay>& overlay,
+                                     GeoLoadCause cause = GeoLoadCause::Automatic);
 
     static bool supportsOfflineModeForDataType(std::int32_t type);
     bool serverSupportsDeclutteringForDataType(std::int32_t type);
@@ -115,10 +132,13 @@ private:
     /// has no data for it; an error when the provider cannot build one.
     KZJDataProviderProtocol::UrlResult loadAddress(KZJOverlay& overlay);
     void queueLoad(const std::shared_ptr<KZJGeoObjectManager>& manager, GeoLoadRequest request);
-    /// Whether the manager's last load failed within its refresh interval: then one refresh of
-    /// its overlay waits for the interval's end (whatever was asked for meanwhile, it asks
-    /// for the overlay as it is then), and nothing is queued now.
+    /// Whether the manager's back-off holds now: then one refresh of its overlay waits for the
+    /// hold's end (whatever was asked for meanwhile, it asks for the overlay as it is then),
+    /// and nothing is queued now.
     bool deferWhileBackingOff(const std::shared_ptr<KZJGeoObjectManager>& manager);
+    /// Drops the refresh waiting for the manager's back-off: a load a user asked for is queued
+    /// and asks for the overlay as it is now.
+    void cancelDeferredRefresh(const std::shared_ptr<KZJGeoObjectManager>& manager);
     /// The download of `url` a load queued now shares: the open one of the loads queued
     /// before it, else a new one.
     std::shared_ptr<GeoSharedDownload> sharedDownload(const std::string& url);
@@ -139,8 +159,9 @@ private:
     std::map<std::string, std::shared_ptr<GeoSharedDownload>> downloads_;
     /// Overlays refused a manager, held so that no later overlay takes over the address.
     std::set<std::shared_ptr<KZJOverlay>> overlaysWithoutManager_;
-    /// Managers whose refresh waits for the end of their back-off; main thread only.
-    std::set<std::shared_ptr<KZJGeoObjectManager>> deferredRefreshes_;
+    /// Managers whose refresh waits for the end of their back-off, with its timer; main
+    /// thread only.
+    std::map<std::shared_ptr<KZJGeoObjectManager>, platform::TimerId> deferredRefreshes_;
     platform::OperationQueue geoOperations_{"geo overlay loads", 4};
     platform::Locked<std::weak_ptr<KZJMapSettingsProtocol>> map_;
     std::atomic<int> zoomLevel_{0};

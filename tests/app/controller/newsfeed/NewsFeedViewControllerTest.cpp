@@ -27,7 +27,6 @@
 #include "platform/ui/AlertView.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/IndexPath.hpp"
-#include "platform/ui/NavigationBar.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/Screen.hpp"
 #include "platform/ui/Window.hpp"
@@ -309,19 +308,6 @@ TEST_F(NewsFeedTest, APageLoadStartedAsThePageIsShownHoldsUntilItsOwnAssembly) {
               (std::vector<std::string>{"x1", "a1", "a2", "a3", "a4"}));
 }
 
-// A feed first shown in a stack not laid out yet (the category feed) puts its table's top where
-// the stack puts its bar's bottom, under the status bar, not under the bar.
-TEST_F(NewsFeedTest, TheTableBeginsWhereTheBarEndsBeforeTheStackIsLaidOut) {
-    auto feed = std::make_shared<NewsFeedViewController>(context());
-    auto stack = std::make_shared<platform::ui::NavigationController>(feed);
-    feed->reloadView();
-    const double top = feed->articlesTableView()->frame().minY();
-    stack->view()->setFrame(window_->bounds());
-    stack->view()->layoutIfNeeded();
-    EXPECT_EQ(top, stack->navigationBar().frame().maxY());
-    EXPECT_GT(top, platform::ui::NavigationBar::kHeight) << "the bar sits under the status bar";
-}
-
 TEST_F(NewsFeedTest, CategoryFeedsRequestTheirSubcategoryOrTheirWholeCategory) {
     feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
     fetchAndWait(1);
@@ -398,11 +384,13 @@ TEST_F(NewsFeedTest, AnEmptyFeedWhoseRequestFailedSaysWhatFailed) {
     }
 }
 
-// A service that answers, but with redirects that never end or with chunks whose framing breaks,
-// was reached: the feed says that its reply could not be read, not to check the connection.
+// A service that answers, but with redirects that never end, a redirect to a "file://" address
+// or chunks whose framing breaks, was reached: the feed says that its reply could not be read,
+// not to check the connection.
 TEST_F(NewsFeedTest, AFeedWhoseServiceSendsABrokenReplySaysItCouldNotBeRead) {
     feed_->setSubcategoryItem(store().subcategoryItems().at("102"));
-    for (auto reply : {demo::HostileReply::RedirectLoop, demo::HostileReply::BrokenChunks}) {
+    for (auto reply :
+         {demo::HostileReply::RedirectLoop, demo::HostileReply::RedirectToFile, demo::HostileReply::BrokenChunks}) {
         {
             std::lock_guard lock(mutex_);
             hostile_[kSub + "102/0"] = reply;

@@ -20,13 +20,20 @@ namespace {
 
 using app_test::AppTest;
 
-// The demo station's days begin at 05:00 UTC: its town reads the clock five hours behind UTC
-// all year.
-constexpr const char* kTownZone = "Etc/GMT+5";
+// The demo station's town keeps Chicago's clock, whose days are 23 and 25 hours long on the
+// nights New York's clocks change too.
+constexpr const char* kTownZone = "America/Chicago";
 
 /// The hour of the day as the panel writes it: "12 am", "1 pm".
 std::string twelveHour(int hour) {
     return std::to_string(hour % 12 == 0 ? 12 : hour % 12) + (hour < 12 ? " am" : " pm");
+}
+
+/// The town's hour `hour` hours after `dayStart`, as the panel writes it: a day whose clocks
+/// change reads "3 am" or "5 am" four hours after its midnight.
+std::string townHourText(platform::Date dayStart, int hour) {
+    const platform::Calendar town(*platform::TimeZone::named(kTownZone));
+    return twelveHour(town.components(dayStart + std::chrono::hours(hour)).hour);
 }
 
 /// The demo station's weather at the clock's time, shown on a conditions panel alone, in the
@@ -76,7 +83,8 @@ protected:
 // east and far east of it, on ordinary days and on the nights the clocks change: the strip
 // offers hours for exactly the days the reply holds hours for (the town's today and
 // tomorrow, as the demo moves its reply), and under a day's name only that day's hours,
-// read on the town's clock as the strip's names are.
+// read on the town's clock as the strip's names are, also after the town's clocks change
+// with the device in another zone.
 TEST_P(ForecastHoursTest, TheStripOffersTheHoursOfTheDaysTheReplyHolds) {
     const char* const zone = GetParam();
     const struct {
@@ -111,7 +119,7 @@ TEST_P(ForecastHoursTest, TheStripOffersTheHoursOfTheDaysTheReplyHolds) {
             // The present: the track shows the town's today, the marker at its hour.
             EXPECT_EQ(panel_->timeLabel()->text().rfind(today.dayName + " ", 0), 0u) << panel_->timeLabel()->text();
             EXPECT_EQ(panel_->hourView()->barView()->frame().x(), (townHour + 2) * 10);
-            EXPECT_EQ(panel_->hourView()->timeLabels()[1]->text(), "4 am");
+            EXPECT_EQ(panel_->hourView()->timeLabels()[1]->text(), townHourText(*today.dayStart, 4));
 
             for (std::size_t t = 0; t < tiles.size(); ++t) {
                 SCOPED_TRACE(testing::Message() << "the tile of " << tiles[t]->weatherInfo().dayName);
@@ -120,10 +128,11 @@ TEST_P(ForecastHoursTest, TheStripOffersTheHoursOfTheDaysTheReplyHolds) {
                 ASSERT_EQ(panel_->hourView()->isHidden(), !offered);
                 EXPECT_EQ(panel_->hourStatusLabel()->isHidden(), offered);
                 if (!offered) continue;
-                const auto& name = tiles[t]->weatherInfo().dayName;
-                for (int hour = t == 0 ? townHour + 1 : 0; hour < 24; ++hour) {
+                const auto& day = tiles[t]->weatherInfo();
+                const auto hours = std::chrono::round<std::chrono::hours>(*day.dayEnd - *day.dayStart).count();
+                for (int hour = t == 0 ? townHour + 1 : 0; hour < hours; ++hour) {
                     panel_->hourView()->chooseHour(hour);
-                    ASSERT_EQ(panel_->timeLabel()->text(), name + " " + twelveHour(hour));
+                    ASSERT_EQ(panel_->timeLabel()->text(), day.dayName + " " + townHourText(*day.dayStart, hour));
                     EXPECT_FALSE(tiles[t]->backgroundView()->isHidden()) << "its own tile stays marked";
                 }
             }

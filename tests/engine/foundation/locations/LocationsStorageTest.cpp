@@ -48,7 +48,7 @@ protected:
     std::shared_ptr<platform::UserDefaults> defaults_ = std::make_shared<platform::UserDefaults>();
     /// A store over `settings` that looks its locations up as the test's engine does.
     std::shared_ptr<KZJLocationsStorage> storeOver(KZJSettings& settings) const {
-        auto store = KZJLocationsStorage::create(settings.locationsStorageParts());
+        auto store = KZJLocationsStorage::create(settings);
         store->setLocationServices(KZJSDK::locationServicesFor(context_));
         return store;
     }
@@ -357,7 +357,7 @@ using LocationReplyTest = testing_support::MainLoopTest;
 
 TEST_F(LocationReplyTest, CityReplyParsingSurvivesBrokenReplies) {
     KZJSettings settings;
-    auto store = KZJLocationsStorage::create(settings.locationsStorageParts());
+    auto store = KZJLocationsStorage::create(settings);
     struct Case {
         const char* reply;
         const char* id;    // the city read, or nothing: a "no city" error
@@ -412,7 +412,7 @@ protected:
         MainLoopTest::SetUp();
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Rect{0, 0, 320, 480});
         window_->makeKeyAndVisible();
-        store_ = KZJLocationsStorage::create(settings_.locationsStorageParts());
+        store_ = KZJLocationsStorage::create(settings_);
         token_ = store_->getGPSLocation(
             [this](const std::optional<platform::location::Coordinate>& position) { answers_.push_back(position); },
             true);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include "platform/foundation/UnderlyingError.hpp"
 #include "platform/foundation/UserDefaults.hpp"
 #include "platform/net/HttpClient.hpp"
+#include "platform/ui/Image.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/MainLoopTest.hpp"
+#include "support/PaddedPng.hpp"
 
 namespace {
 
@@ -36,6 +39,19 @@ protected:
         server_.server.Get("/page", serve("<html>sponsor</html>", "text/html"));
         server_.server.Get("/cut.png", serve(png_.substr(0, png_.size() / 2), "image/png"));
         server_.server.Get("/busy.png", serve(png_, "image/png", 503));
+        // A complete logo a byte larger than the logo's file may be, made as it is sent.
+        auto huge = std::make_shared<testing_support::PaddedPng>(png_, platform::ui::Image::kMaxFileBytes + 1);
+        server_.server.Get("/huge.png", [this, huge](const httplib::Request&, httplib::Response& response) {
+            ++requests_;
+            response.set_content_provider(
+                huge->size(), "image/png",
+                [this, huge](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    const auto piece = huge->piece(offset, std::min<std::size_t>(length, 1 << 16));
+                    hugeBytesSent_ = offset + piece.size();
+                    return sink.write(piece.data(), piece.size());
+                });
+        });
+        hugeLogoBytes_ = huge->size();
         server_.start();
     }
     void TearDown() override {
@@ -65,6 +81,8 @@ protected:
     std::shared_ptr<platform::net::HttpClient> http_ = std::make_shared<platform::net::HttpClient>(nullptr);
     std::string png_;
     std::atomic<int> requests_{0};
+    std::size_t hugeLogoBytes_ = 0;
+    std::atomic<std::size_t> hugeBytesSent_{0};
 };
 
 TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
@@ -118,6 +136,29 @@ TEST_F(SponsorLogoTest, SavesImagesAndRefusesEverythingElse) {
     const auto cause = platform::underlyingError(pass.error());
     ASSERT_TRUE(cause);
     EXPECT_EQ(cause->domain, platform::net::kErrorDomain);
+}
+
+// A logo larger than its reader takes back from its file is not downloaded: the reply's length
+// says so before its body comes, and the logo kept stays, with its sync time. The logo is
+// complete and decodes, so only the bound refuses it.
+TEST_F(SponsorLogoTest, ALogoLargerThanItsFileMayBeIsNotDownloaded) {
+    KZJSettings settings;
+    auto logo = configure(settings, "/logo.png");
+    ASSERT_TRUE(logo->syncSponsorLogo());
+    const auto synced = logo->lastSyncTime();
+
+    KZJSettings larger;
+    auto huge = configure(larger, "/huge.png");
+    huge->setLastSyncTime(synced);
+    const auto pass = huge->syncSponsorLogo();
+    ASSERT_FALSE(pass);
+    EXPECT_EQ(pass.error().code, kSponsorLogoNotFetched) << pass.error().description;
+    const auto cause = platform::underlyingError(pass.error());
+    ASSERT_TRUE(cause);
+    EXPECT_EQ(cause->code, platform::net::kErrorBodyTooLarge) << cause->description;
+    EXPECT_LT(hugeBytesSent_.load(), hugeLogoBytes_) << "the whole logo was sent";
+    EXPECT_EQ(readFile(portraitFile()), png_);
+    EXPECT_EQ(huge->lastSyncTime(), synced);
 }
 
 TEST_F(SponsorLogoTest, ChecksWhenThePeriodIsOverAndRemembersTheSync) {

@@ -79,7 +79,7 @@ TEST(GeoWindBarbsDrawer, DrawsGreenStaffAndYellowDot) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 80, 80);
     cairo_t* cr = cairo_create(surface);
     engine::GeoDrawingContext context(cr);
-    GeoWindBarbsDrawer::drawWindBarb(0, 65, false, true, context, {40, 60});
+    GeoWindBarbsDrawer::drawWindBarbWithWindDirection(0, 65, false, true, context, {40, 60});
     cairo_surface_flush(surface);
     auto pixel = [&](int x, int y) {
         const auto* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
@@ -95,7 +95,7 @@ TEST(GeoWindBarbsDrawer, DrawsGreenStaffAndYellowDot) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    GeoWindBarbsDrawer::drawWindBarb(0, 4, false, true, context, {40, 60});
+    GeoWindBarbsDrawer::drawWindBarbWithWindDirection(0, 4, false, true, context, {40, 60});
     cairo_surface_flush(surface);
     EXPECT_EQ(pixel(40, 60)[3], 0);
     cairo_destroy(cr);

@@ -66,10 +66,10 @@ TEST_F(TropicalModelTest, ModelsGetTheirColours) {
 TEST_F(TropicalModelTest, ATapNearTracksNamesThemInOrder) {
     // The test circle's radius is the smaller side of the rectangle, not half of it.
     const platform::ui::Rect wide{{0, 0}, {40, 20}};
-    EXPECT_TRUE(TropicalModelDrawer::doesLineIntersectRect({39, 10}, {60, 10}, wide));  // 19 from the centre
-    EXPECT_FALSE(TropicalModelDrawer::doesLineIntersectRect({41, 10}, {60, 10}, wide));
-    EXPECT_TRUE(TropicalModelDrawer::doesLineIntersectRect({-30, -5}, {70, -5}, wide));  // passes above
-    EXPECT_FALSE(TropicalModelDrawer::doesLineIntersectRect({-30, -15}, {70, -15}, wide));
+    EXPECT_TRUE(TropicalModelDrawer::doesLineWithStartPoint({39, 10}, {60, 10}, wide));  // 19 from the centre
+    EXPECT_FALSE(TropicalModelDrawer::doesLineWithStartPoint({41, 10}, {60, 10}, wide));
+    EXPECT_TRUE(TropicalModelDrawer::doesLineWithStartPoint({-30, -5}, {70, -5}, wide));  // passes above
+    EXPECT_FALSE(TropicalModelDrawer::doesLineWithStartPoint({-30, -15}, {70, -15}, wide));
 
     auto map = std::make_shared<platform::map::MapView>(platform::ui::Rect{0, 0, 400, 400});
     map->setRegion({{17, -63}, {8, 10}});

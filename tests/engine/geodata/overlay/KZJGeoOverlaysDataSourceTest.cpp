@@ -51,6 +51,8 @@ public:
         return std::optional<std::string>();
     }
     std::string baseUrl = "http://127.0.0.1:9";
+    /// The map's area, as the addresses of server-decluttered overlays carry it; none: not asked.
+    std::string area;
     std::vector<std::string> versionsForLayer(const std::string& layer) override { return versions[layer]; }
     int maxZoomForLayer(const std::string&) override { return 20; }
     UrlResult urlForOverlay(KZJOverlay& overlay, int) override {
@@ -60,7 +62,8 @@ public:
             std::lock_guard lock(centresMutex);
             centres.push_back(*latitude);
         }
-        return std::optional<std::string>(baseUrl + "/" + *overlay.tilvexID() + "/" + version);
+        return std::optional<std::string>(baseUrl + "/" + *overlay.tilvexID() + "/" + version +
+                                          (area.empty() ? "" : "?area=" + area));
     }
     /// The latitudes the URLs were built for, in order.
     std::vector<std::string> requestedCentres() {
@@ -528,9 +531,10 @@ TEST_F(GeoOverlaysDataSourceTest, DuplicateOverlaysShareOneDownloadOfTheirDocume
 
 // The traffic service answering with a captive portal's page in place of its incidents: the
 // page makes the providers reload, and the reload, which returns at once and announces a new
-// version later, asks for the incidents again. The service is asked once per refresh interval
-// of the overlay, not as fast as it answers; once it answers with incidents, the back-off ends.
-TEST_F(GeoOverlaysDataSourceTest, AServiceAnsweringWithAnErrorPageIsAskedOncePerRefreshInterval) {
+// version later, asks for the incidents again. Those repeats nobody asked for wait, longer for
+// each failure in a row (2, 4, 8, 16 s, then the overlay's refresh interval), instead of asking
+// as fast as the service answers; the first load that reads its document ends the hold.
+TEST_F(GeoOverlaysDataSourceTest, RepeatsAfterFailuresWaitLongerForEachFailureInARow) {
     std::atomic<int> requests{0}, reloads{0}, announced{0};
     std::atomic<bool> portal{true};
     testing_support::LoopbackServer server;
@@ -544,12 +548,17 @@ TEST_F(GeoOverlaysDataSourceTest, AServiceAnsweringWithAnErrorPageIsAskedOncePer
     server.start();
     auto incidents = overlay(KZJOverlay::kTrafficIncidentsType);
     incidents->setIsTurnedON(KZJOverlay::kStateOn);
+    incidents->setPolling(20);
     // The tile service reloads on its own thread and announces the version it then lists.
+    auto newVersion = [&] {
+        auto& versions = provider_->versions["L17"];
+        versions.push_back("v" + std::to_string(versions.size() + 1));
+        platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
+    };
     loadFrom(server.baseUrl(), [&] {
-        const int reload = ++reloads;
-        platform::dispatchMain([&, reload] {
-            provider_->versions["L17"].push_back("v" + std::to_string(reload + 1));
-            platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
+        ++reloads;
+        platform::dispatchMain([&] {
+            newVersion();
             ++announced;
         });
     });
@@ -564,24 +573,101 @@ TEST_F(GeoOverlaysDataSourceTest, AServiceAnsweringWithAnErrorPageIsAskedOncePer
     dataSource_->addOverlay(incidents);
     settle(1);
     EXPECT_EQ(reloads, 1) << "the error page made the providers reload";
-    for (int request = 2; request <= 3; ++request) {
-        advance(KZJOverlay::kDefaultPolling - 1);
-        settle(request - 1);
-        advance(1);
-        settle(request);
-        EXPECT_EQ(reloads, request);
+    int asked = 1;
+    for (double wait : {2, 4, 8, 16, 20, 20}) {
+        advance(wait - 0.5);
+        settle(asked);
+        advance(0.5);
+        settle(++asked);
+        EXPECT_EQ(reloads, asked) << "after a wait of " << wait << " s";
     }
 
     portal = false;
-    advance(KZJOverlay::kDefaultPolling);
-    settle(4);
+    advance(20);
+    settle(++asked);
     {
         std::lock_guard lock(manager->mutex());
         EXPECT_EQ(manager->geoObjects().size(), 1u);
     }
-    dataSource_->forceDataRefresh(incidents);
-    settle(5);
-    EXPECT_EQ(reloads, 3);
+    EXPECT_FALSE(manager->retryNotBefore());
+    newVersion();
+    settle(++asked);
+    EXPECT_EQ(requests, 9) << "a new version after a success is asked for at once";
+    dataSource_.reset();
+    server.stop();
+}
+
+// After a failed load the repeats nobody asked for wait, but what a user does asks at once (no
+// virtual time passes): switching the overlay off and on, a forced refresh, the map moved to
+// another area. A map refreshed over the area that failed asks for nothing, and one load of
+// the overlay is in flight at a time however the user presses.
+TEST_F(GeoOverlaysDataSourceTest, AUsersActionOnAFailedOverlayAsksAtOnce) {
+    std::atomic<int> requests{0}, inFlight{0}, mostInFlight{0};
+    std::mutex gateMutex;
+    std::condition_variable gateOpened;
+    bool gateOpen = true;
+    testing_support::LoopbackServer server;
+    server.server.Get(".*", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        const int now = ++inFlight;
+        for (int most = mostInFlight; now > most && !mostInFlight.compare_exchange_weak(most, now);) {
+        }
+        {
+            std::unique_lock lock(gateMutex);
+            gateOpened.wait(lock, [&] { return gateOpen; });
+        }
+        --inFlight;
+        demo::serveHostileReply(response, demo::HostileReply::Status500);
+    });
+    server.start();
+    loadFrom(server.baseUrl());
+    auto lightning = overlay(1);  // reloaded for the view after every map refresh
+    lightning->setIsTurnedON(KZJOverlay::kStateOn);
+    auto manager = dataSource_->objectManagerForOverlay(lightning);
+    auto askedFor = [&](int expected) {
+        EXPECT_TRUE(runUntil([&] { return requests >= expected && !manager->isBusy(); }));
+        dataSource_->waitUntilAllLoadsAreFinished();
+        EXPECT_EQ(requests, expected);
+    };
+
+    dataSource_->addOverlay(lightning);
+    askedFor(1);
+    ASSERT_TRUE(manager->retryNotBefore());
+    // Repeats nobody asked for wait: the map refreshed over the area that failed, a new version.
+    platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed, &settings_);
+    askedFor(1);
+    provider_->versions["L1"].push_back("v2");
+    platform::postNotification(platform::NotificationCenter::defaultCenter(), gDataProviderWasUpdated);
+    askedFor(1);
+
+    dataSource_->removeOverlay(lightning);
+    dataSource_->addOverlay(lightning);
+    askedFor(2);
+    dataSource_->forceDataRefresh(lightning);
+    askedFor(3);
+    platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed, &settings_);
+    askedFor(3);
+    provider_->area = "east";
+    platform::NotificationCenter::defaultCenter().post(gMapViewNotificationNameWasRefreshed, &settings_);
+    askedFor(4);
+
+    // Pressed again while the service holds its answer: the load in flight is the only one.
+    {
+        std::lock_guard lock(gateMutex);
+        gateOpen = false;
+    }
+    dataSource_->forceDataRefresh(lightning);
+    ASSERT_TRUE(runUntil([&] { return inFlight == 1; }));
+    dataSource_->forceDataRefresh(lightning);
+    dataSource_->removeOverlay(lightning);
+    dataSource_->addOverlay(lightning);
+    {
+        std::lock_guard lock(gateMutex);
+        gateOpen = true;
+    }
+    gateOpened.notify_all();
+    askedFor(5);
+    EXPECT_EQ(mostInFlight, 1);
     dataSource_.reset();
     server.stop();
 }
