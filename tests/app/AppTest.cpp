@@ -25,11 +25,6 @@ void AppTest::SetUp() {
     auto nowhere = "http://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort());
     for (const char* key : kHostKeys) platform::Bundle::main().setInfoOverride(key, nowhere);
     engineServices_ = std::make_unique<demo::DemoService>(STATION_DEMO_DIR);
-    engineServices_->setClock([this] {
-        const auto pinned = engineServicesNow_.load();
-        return pinned ? std::chrono::system_clock::time_point(std::chrono::seconds(pinned))
-                      : std::chrono::system_clock::now();
-    });
     demo::DemoTileService::install(*engineServices_);
     demo::DemoWeatherDataService::install(*engineServices_);
     demo::DemoTrafficService::install(*engineServices_);

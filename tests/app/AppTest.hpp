@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -33,9 +32,8 @@ protected:
 
     app::AppContextPtr context_;
 
+    /// On the real clock unless a test hands it another (`DemoService::setClock`).
     std::unique_ptr<demo::DemoService> engineServices_;
-    /// Seconds since the epoch the demo tile service lists its frames around; 0: now.
-    std::atomic<long long> engineServicesNow_{0};
 };
 
 }  // namespace app_test

@@ -188,6 +188,20 @@ add_test(NAME station_app_termination_signals
     $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_termination_signals)
 set_tests_properties(station_app_termination_signals PROPERTIES TIMEOUT 900)
 
+# A zone file that is a FIFO (TZ's, TZ's zone under TZDIR, --zone's under TZDIR) is never
+# opened: the app starts on UTC, says so, and SIGTERM ends it with 143; so it does while a
+# script FIFO has no writer, or sends no more lines.
+add_test(NAME station_app_zone_file_fifo
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/zone_file_fifo.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_zone_file_fifo)
+set_tests_properties(station_app_zone_file_fifo PROPERTIES TIMEOUT 1200)
+# The same with /etc/localtime a FIFO, in a mount namespace of the test's own; skipped where
+# the test cannot mount over it.
+add_test(NAME station_app_system_zone_fifo
+  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/zone_file_fifo.py
+    $<TARGET_FILE:station-app> ${CMAKE_CURRENT_BINARY_DIR}/station_app_system_zone_fifo system)
+set_tests_properties(station_app_system_zone_fifo PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+
 # Quits (`quit`, SIGTERM, SIGINT in turn) at random moments while the news, the weather map's
 # tiles and GML features and a video clip with its ads download: every run ends cleanly.
 add_test(NAME station_app_quit_at_random_moments

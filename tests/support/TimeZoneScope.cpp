@@ -1,27 +1,15 @@
 #include "support/TimeZoneScope.hpp"
 
 #include <cstdlib>
-#include <ctime>
-
-#include <unicode/timezone.h>
 
 #include "platform/foundation/Date.hpp"
 
 namespace testing_support {
-namespace {
-
-// The C library and ICU each keep the zone they read last; both are told again.
-void applyZone() {
-    tzset();
-    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
-}
-
-}  // namespace
 
 TimeZoneScope::TimeZoneScope(const std::string& zone) {
     if (const char* current = std::getenv("TZ")) previous_ = current;
     setenv("TZ", zone.c_str(), 1);
-    applyZone();
+    platform::TimeZone::readLocal();
 }
 
 TimeZoneScope::~TimeZoneScope() {
@@ -29,7 +17,7 @@ TimeZoneScope::~TimeZoneScope() {
         setenv("TZ", previous_->c_str(), 1);
     else
         unsetenv("TZ");
-    applyZone();
+    platform::TimeZone::readLocal();
 }
 
 }  // namespace testing_support

@@ -1,20 +1,8 @@
 #include "app/text/UtilitiesManager.hpp"
 
-#include <cstdlib>
-
 #include "platform/foundation/TimeLocale.hpp"
 
 namespace app {
-
-namespace {
-
-// The device's zone as the process was told it; a reader made under another zone is stale.
-std::string zoneSetting() {
-    const char* zone = std::getenv("TZ");
-    return zone ? zone : "";
-}
-
-}  // namespace
 
 std::optional<platform::Date> articleDateFromString(const std::string& text) {
     struct Reader {
@@ -22,9 +10,10 @@ std::optional<platform::Date> articleDateFromString(const std::string& text) {
         std::unique_ptr<platform::DateFormatter> formatter;
     };
     thread_local Reader reader;
-    if (!reader.formatter || reader.zone != zoneSetting()) {
-        reader.zone = zoneSetting();
-        reader.formatter = std::make_unique<platform::DateFormatter>("yyyy-MM-dd HH:mm:ss", "en_US_POSIX");
+    auto zone = platform::TimeZone::local();
+    if (!reader.formatter || reader.zone != zone.id()) {
+        reader.zone = zone.id();
+        reader.formatter = std::make_unique<platform::DateFormatter>("yyyy-MM-dd HH:mm:ss", "en_US_POSIX", zone);
     }
     return reader.formatter->parse(text);
 }

@@ -215,8 +215,18 @@ void DemoService::stop() {
     }
 }
 
-void DemoService::setClock(Clock clock) {
-    clock_ = clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); });
+void DemoService::setClock(std::shared_ptr<const platform::Clock> clock) {
+    std::lock_guard lock(clockMutex_);
+    clock_ = std::move(clock);
+}
+
+platform::Date DemoService::now() const {
+    std::shared_ptr<const platform::Clock> clock;
+    {
+        std::lock_guard lock(clockMutex_);
+        clock = clock_;
+    }
+    return clock ? clock->wallNow() : platform::RealClock().wallNow();
 }
 
 std::string DemoService::baseUrl() const {

@@ -3,14 +3,16 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "cli/demo/DemoHostileReplies.hpp"
+#include "platform/foundation/Clock.hpp"
+#include "platform/foundation/Date.hpp"
 
 namespace httplib {
 class Server;
@@ -49,13 +51,13 @@ public:
     const std::filesystem::path& root() const { return root_; }
     httplib::Server& server() { return *server_; }
 
-    /// The calendar clock the services answer by (the weather's days and hours, the map's
-    /// frames, the dates of the documents): the system clock unless set. A run at a chosen
-    /// instant hands the app's clock here, so the app and its demo station agree on the day
-    /// and the hour. Set before `start`.
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
-    void setClock(Clock clock);
-    std::chrono::system_clock::time_point now() const { return clock_(); }
+    /// The clock whose calendar time the services answer by (the weather's days and hours, the
+    /// map's frames, the dates of the documents): the real clock unless set (none: the real
+    /// one again). A run hands the app's clock here (the main loop's), so the app and its demo
+    /// station agree on the day and the hour. Any thread.
+    void setClock(std::shared_ptr<const platform::Clock> clock);
+    /// The calendar time on that clock (its `wallNow`). Any thread.
+    platform::Date now() const;
 
     /// Which services misbehave, for runs that check how the app bears them; set before
     /// `start`.
@@ -78,7 +80,8 @@ private:
     std::atomic<bool> loopEnded_{false};
     std::atomic<bool> stopping_{false};
     DemoHostility hostility_;
-    Clock clock_ = [] { return std::chrono::system_clock::now(); };
+    mutable std::mutex clockMutex_;
+    std::shared_ptr<const platform::Clock> clock_;
     int port_ = 0;
     int listenSocket_ = -1;
 };

@@ -30,10 +30,13 @@ struct RunnerStreams {
 
 /// What ends a run early the way `quit` does (a termination signal): a condition the script
 /// looks at before each step, and a non-blocking descriptor that becomes readable when it
-/// comes true, to wake the main loop wherever it sleeps (-1: none).
+/// comes true, to wake the main loop wherever it sleeps (-1: none). `watched` is called once
+/// the run looks at both, just before the launch: until then the request's owner ends the
+/// process itself, as nothing has started that needs an end.
 struct EndRequest {
     std::function<bool()> requested;
     int wakeDescriptor = -1;
+    std::function<void()> watched;
 };
 
 /// Runs the app as `options` say: prepares the data directory (caches and the services'

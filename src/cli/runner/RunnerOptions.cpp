@@ -118,112 +118,191 @@ std::string runnerUsage() {
            "                   [--known-fault REGEX]... [--now INSTANT] [--zone ZONE]\n";
 }
 
-platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
-    auto refuse = [](std::string reason) {
-        return platform::Error{kRunnerErrorDomain, kErrorBadOption, std::move(reason)};
-    };
+namespace {
+
+platform::Error refusal(std::string reason) {
+    return platform::Error{kRunnerErrorDomain, kErrorBadOption, std::move(reason)};
+}
+
+// A command line as it is read: the options so far, and --now's text, which is read once the
+// run's zone is known.
+struct Reading {
     RunnerOptions options;
     std::optional<std::string> nowText;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const auto& arg = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--window") {
-            options.window = true;
-            continue;
-        }
-        static const char* const withValue[] = {
-            "--base-url",    "--station",       "--data-dir", "--screen", "--script",     "--launch-push",
-            "--set",         "--feature-delay", "--hostile",  "--walk",   "--walk-steps", "--walk-seconds",
-            "--walk-replay", "--known-fault",   "--now",      "--zone",   "--request-log"};
-        if (std::find(std::begin(withValue), std::end(withValue), arg) == std::end(withValue)) {
-            return refuse("unknown option '" + arg + "'");
-        }
-        auto text = value();
-        if (!text) return refuse("option " + arg + " needs a value");
-        if (arg == "--base-url") {
-            if (text->rfind("http://", 0) != 0 && text->rfind("https://", 0) != 0) {
-                return refuse("--base-url must be an http or https URL");
-            }
-            options.baseUrl = *text;
-        } else if (arg == "--station") {
-            if (text->empty()) return refuse("--station needs call letters");
-            options.station = *text;
-        } else if (arg == "--data-dir") {
-            options.dataDir = *text;
-        } else if (arg == "--screen") {
-            auto screen = parseScreenSpec(*text);
-            if (!screen) return refuse("--screen expects WxH@S, e.g. 375x667@2");
-            options.width = screen->first.first;
-            options.height = screen->first.second;
-            options.scale = screen->second;
-        } else if (arg == "--script") {
-            options.script = *text;
-        } else if (arg == "--launch-push") {
-            options.launchPush = *text;
-        } else if (arg == "--set") {
-            auto setting = parseSetting(*text);
-            if (!setting) return setting.error();
-            options.settings.push_back(std::move(*setting));
-        } else if (arg == "--feature-delay") {
-            auto delay = parseFeatureDelay(*text);
-            if (!delay) return refuse("--feature-delay expects seconds or never, e.g. 8");
-            options.featureDelay = *delay;
-        } else if (arg == "--hostile") {
-            if (!parseHostility(*text, options.hostility))
-                return refuse(
-                    "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
-                    "and endless, bomb, trickle, portal, redirect-loop, redirect-file, broken-chunks or status500");
-        } else if (arg == "--request-log") {
-            options.requestLog = *text;
-        } else if (arg == "--walk") {
-            std::uint64_t seed = 0;
-            auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), seed);
-            if (ec != std::errc() || ptr != text->data() + text->size())
-                return refuse("--walk expects a seed, e.g. 42");
-            options.walkSeed = seed;
-        } else if (arg == "--walk-steps") {
-            int steps = 0;
-            auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), steps);
-            if (ec != std::errc() || ptr != text->data() + text->size() || steps < 1)
-                return refuse("--walk-steps expects a number of steps, e.g. 500");
-            options.walkSteps = steps;
-        } else if (arg == "--walk-seconds") {
-            auto seconds = positiveNumber(*text);
-            if (!seconds) return refuse("--walk-seconds expects seconds, e.g. 60");
-            options.walkSeconds = *seconds;
-        } else if (arg == "--walk-replay") {
-            options.walkReplay = *text;
-        } else if (arg == "--known-fault") {
-            try {
-                std::regex check(*text);
-            } catch (const std::regex_error&) {
-                return refuse("--known-fault expects a regular expression");
-            }
-            options.knownFaults.push_back(*text);
-        } else if (arg == "--now") {
-            nowText = *text;
-        } else if (arg == "--zone") {
-            if (!platform::TimeZone::named(*text)) return refuse("--zone expects a time zone, e.g. America/New_York");
-            options.zone = *text;
-        }
+};
+
+// What a value does to the options; why it is refused, when it is.
+using ApplyValue = std::optional<platform::Error> (*)(const std::string& value, Reading& reading);
+
+// A value taken as it is (a path), into a field of the options.
+template <auto field>
+std::optional<platform::Error> keep(const std::string& value, Reading& reading) {
+    reading.options.*field = value;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> keepNowText(const std::string& value, Reading& reading) {
+    reading.nowText = value;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyBaseUrl(const std::string& value, Reading& reading) {
+    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+        return refusal("--base-url must be an http or https URL");
+    reading.options.baseUrl = value;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyStation(const std::string& value, Reading& reading) {
+    if (value.empty()) return refusal("--station needs call letters");
+    reading.options.station = value;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyScreen(const std::string& value, Reading& reading) {
+    auto screen = parseScreenSpec(value);
+    if (!screen) return refusal("--screen expects WxH@S, e.g. 375x667@2");
+    reading.options.width = screen->first.first;
+    reading.options.height = screen->first.second;
+    reading.options.scale = screen->second;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applySetting(const std::string& value, Reading& reading) {
+    auto setting = parseSetting(value);
+    if (!setting) return setting.error();
+    reading.options.settings.push_back(std::move(*setting));
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyFeatureDelay(const std::string& value, Reading& reading) {
+    auto delay = parseFeatureDelay(value);
+    if (!delay) return refusal("--feature-delay expects seconds or never, e.g. 8");
+    reading.options.featureDelay = *delay;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyHostility(const std::string& value, Reading& reading) {
+    if (parseHostility(value, reading.options.hostility)) return std::nullopt;
+    return refusal(
+        "--hostile expects SERVICE=REPLY: tiles, features, capabilities, traffic or news, "
+        "and endless, bomb, trickle, portal, redirect-loop, redirect-file, broken-chunks or status500");
+}
+
+// The whole text as a number of type T; none when anything else is in it.
+template <class T>
+std::optional<T> wholeNumber(const std::string& text) {
+    T number{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+std::optional<platform::Error> applyWalkSeed(const std::string& value, Reading& reading) {
+    const auto seed = wholeNumber<std::uint64_t>(value);
+    if (!seed) return refusal("--walk expects a seed, e.g. 42");
+    reading.options.walkSeed = *seed;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyWalkSteps(const std::string& value, Reading& reading) {
+    const auto steps = wholeNumber<int>(value);
+    if (!steps || *steps < 1) return refusal("--walk-steps expects a number of steps, e.g. 500");
+    reading.options.walkSteps = *steps;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyWalkSeconds(const std::string& value, Reading& reading) {
+    auto seconds = positiveNumber(value);
+    if (!seconds) return refusal("--walk-seconds expects seconds, e.g. 60");
+    reading.options.walkSeconds = *seconds;
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyKnownFault(const std::string& value, Reading& reading) {
+    try {
+        std::regex check(value);
+    } catch (const std::regex_error&) {
+        return refusal("--known-fault expects a regular expression");
     }
-    // A time of day without an offset is read in the run's zone, whichever option came first.
-    if (nowText) {
+    reading.options.knownFaults.push_back(value);
+    return std::nullopt;
+}
+
+std::optional<platform::Error> applyZone(const std::string& value, Reading& reading) {
+    if (!platform::TimeZone::named(value)) return refusal("--zone expects a time zone, e.g. America/New_York");
+    reading.options.zone = value;
+    return std::nullopt;
+}
+
+// The options that take a value, each with what its value does.
+const std::pair<std::string_view, ApplyValue> kValueOptions[] = {
+    {"--base-url", applyBaseUrl},
+    {"--station", applyStation},
+    {"--data-dir", keep<&RunnerOptions::dataDir>},
+    {"--screen", applyScreen},
+    {"--script", keep<&RunnerOptions::script>},
+    {"--launch-push", keep<&RunnerOptions::launchPush>},
+    {"--set", applySetting},
+    {"--feature-delay", applyFeatureDelay},
+    {"--hostile", applyHostility},
+    {"--request-log", keep<&RunnerOptions::requestLog>},
+    {"--walk", applyWalkSeed},
+    {"--walk-steps", applyWalkSteps},
+    {"--walk-seconds", applyWalkSeconds},
+    {"--walk-replay", keep<&RunnerOptions::walkReplay>},
+    {"--known-fault", applyKnownFault},
+    {"--now", keepNowText},
+    {"--zone", applyZone},
+};
+
+ApplyValue valueOption(const std::string& arg) {
+    for (const auto& [name, apply] : kValueOptions)
+        if (arg == name) return apply;
+    return nullptr;
+}
+
+// The options that stand alone; false for any other word.
+bool applySwitch(const std::string& arg, RunnerOptions& options) {
+    if (arg == "--help" || arg == "-h") {
+        options.help = true;
+        return true;
+    }
+    if (arg == "--window") {
+        options.window = true;
+        return true;
+    }
+    return false;
+}
+
+// What can be judged only on the whole line: --now, in the run's zone whichever option came
+// first, and options that exclude each other.
+platform::Result<RunnerOptions> finishReading(Reading reading) {
+    auto& options = reading.options;
+    if (reading.nowText) {
         const auto zone = options.zone ? *platform::TimeZone::named(*options.zone) : platform::TimeZone::local();
-        options.now = parseInstant(*nowText, zone);
+        options.now = parseInstant(*reading.nowText, zone);
         if (!options.now)
-            return refuse(
+            return refusal(
                 "--now expects an instant, e.g. 2026-12-17T05:10:00Z, or a local time, e.g. 2026-12-17T00:10");
     }
-    if (options.walkSeed && options.script) return refuse("--walk and --script cannot be given together");
-    return options;
+    if (options.walkSeed && options.script) return refusal("--walk and --script cannot be given together");
+    return std::move(options);
+}
+
+}  // namespace
+
+platform::Result<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args) {
+    Reading reading;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto& arg = args[i];
+        if (applySwitch(arg, reading.options)) continue;
+        const auto apply = valueOption(arg);
+        if (!apply) return refusal("unknown option '" + arg + "'");
+        if (i + 1 >= args.size()) return refusal("option " + arg + " needs a value");
+        if (auto refused = apply(args[++i], reading)) return *refused;
+    }
+    return finishReading(std::move(reading));
 }
 
 }  // namespace runner

@@ -7,17 +7,21 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ios>
 
 namespace runner {
 namespace {
 
 std::atomic<int> caught{0};
+std::atomic<bool> deferred{false};
 int pipeRead = -1;
 int pipeWrite = -1;
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores the signal without a lock");
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the phase without a lock");
 
 extern "C" void recordTerminationSignal(int signal) {
+    if (!deferred.load()) ::_exit(128 + signal);
     const int savedErrno = errno;
     caught.store(signal);
     const char byte = 1;
@@ -47,6 +51,10 @@ void installTerminationSignals() {
     }
 }
 
+void deferTerminationSignals() {
+    deferred.store(true);
+}
+
 int caughtTerminationSignal() {
     return caught.load();
 }
@@ -72,7 +80,9 @@ InterruptibleInput::int_type InterruptibleInput::underflow() {
         if (fds[1].revents != 0) continue;  // the signal is looked at above
         const auto got = ::read(fd_, buffer_, sizeof buffer_);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (got <= 0) return traits_type::eof();
+        // The stream that reads makes a failed read its bad state: an error, not the end.
+        if (got < 0) throw std::ios_base::failure("the script cannot be read");
+        if (got == 0) return traits_type::eof();
         setg(buffer_, buffer_, buffer_ + got);
         return traits_type::to_int_type(*gptr());
     }

@@ -1,8 +1,14 @@
 #include "platform/foundation/Date.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
+#include <string_view>
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
@@ -11,6 +17,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include "platform/foundation/Log.hpp"
 #include "platform/foundation/RunLoop.hpp"
 
 namespace platform {
@@ -47,6 +54,58 @@ std::string utf8(const icu::UnicodeString& s) {
     return out;
 }
 
+// What the C library reads when TZ names no file, and ICU when TZ names no zone it knows.
+constexpr const char* kSystemZoneFile = "/etc/localtime";
+
+// The zone file the C library opens for the value of TZ (GLib's zones open the same): with no
+// TZ the system's; else, after a leading ':', a path, or a name under TZDIR (else the system's
+// zone folder), "" standing for "Universal". None for a bare ":" (UTC, no file).
+std::optional<std::filesystem::path> zoneFileFor(const char* tz) {
+    if (!tz) return std::filesystem::path(kSystemZoneFile);
+    std::string_view name = *tz ? tz : "Universal";
+    if (name.front() == ':') name.remove_prefix(1);
+    if (name.empty()) return std::nullopt;
+    if (name.front() == '/') return std::filesystem::path(name);
+    const char* folder = std::getenv("TZDIR");
+    return std::filesystem::path(folder && *folder ? folder : "/usr/share/zoneinfo") / name;
+}
+
+// A file a zone read may open: a regular one, or none at all (the read then finds nothing).
+// Anything else may block the opening for ever (a FIFO with no writer, a terminal).
+bool safeToOpen(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) != 0 || S_ISREG(status.st_mode);
+}
+
+// ICU takes TZ as the zone's id when it names one it knows, and otherwise reads the system's
+// zone file (and may compare it with every file of the zone folder).
+bool icuReadsSystemZoneFile(const char* tz) {
+    if (!tz) return true;
+    std::string_view name(tz);
+    if (name.starts_with(':')) name.remove_prefix(1);
+    return !TimeZone::named(std::string(name));
+}
+
+// The first zone file the C library or ICU would open for the environment as it is, and that
+// must not be opened.
+std::optional<std::filesystem::path> refusedZoneFile() {
+    const char* tz = std::getenv("TZ");
+    if (auto file = zoneFileFor(tz); file && !safeToOpen(*file)) return file;
+    if (icuReadsSystemZoneFile(tz) && !safeToOpen(kSystemZoneFile)) return std::filesystem::path(kSystemZoneFile);
+    return std::nullopt;
+}
+
+// UTC for the C library, ICU and the programs the process starts, without a zone file to read.
+void useUTC() {
+    setenv("TZ", "UTC", 1);
+    // UTC's own file is refused too (the zone folder's UTC links to the refused system zone):
+    // the C library then finds no file under a folder that cannot hold one, and reads "UTC" as
+    // the zone UTC itself.
+    if (auto file = zoneFileFor("UTC"); file && !safeToOpen(*file)) setenv("TZDIR", "/dev/null", 1);
+    tzset();
+    icu::TimeZone::adoptDefault(icuZone("UTC").release());
+}
+
 }  // namespace
 
 Date now() {
@@ -72,10 +131,29 @@ TimeZone TimeZone::utc() {
 }
 
 TimeZone TimeZone::local() {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString id;
     zone->getID(id);
     return TimeZone(utf8(id));
+}
+
+bool TimeZone::readLocal() {
+    if (auto refused = refusedZoneFile()) {
+        useUTC();
+        log("The time zone file " + refused->string() + " is not a regular file; the device's time zone is UTC");
+        return false;
+    }
+    // The C library and ICU each keep the zone they read last; both read it now, once.
+    tzset();
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+    return true;
+}
+
+bool TimeZone::setLocal(const std::string& id) {
+    if (!named(id)) return false;
+    setenv("TZ", id.c_str(), 1);
+    readLocal();
+    return true;
 }
 
 std::optional<TimeZone> TimeZone::named(const std::string& id) {

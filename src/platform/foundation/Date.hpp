@@ -21,13 +21,29 @@ std::optional<Date> representableDate(double seconds);
 /// date a date holds (and NaN to 1970).
 Date dateFromSecondsSince1970(double seconds);
 
-/// A time zone by its ICU id ("UTC", "America/New_York"), or the device's own (TZ).
+/// A time zone by its ICU id ("UTC", "America/New_York"), or the device's own.
 class TimeZone {
 public:
     static TimeZone utc();
+    /// The device's zone as last read (`readLocal`) or set (`setLocal`), the one the C library
+    /// and ICU use: a copy of ICU's default zone, which is not read again. Any thread.
     static TimeZone local();
     /// Nothing for an id ICU does not know.
     static std::optional<TimeZone> named(const std::string& id);
+
+    /// Reads the device's zone from the environment (TZ, TZDIR, /etc/localtime) for the C
+    /// library and ICU alike; a program does so once at its start, before anything reads a
+    /// date. The zone file either would open must be a regular file, or be absent: one that is
+    /// not (a FIFO, whose read waits for a writer for ever; a device) is never opened. The
+    /// process then runs on UTC (TZ=UTC and ICU's default), and the log says which file was
+    /// refused. False then.
+    static bool readLocal();
+    /// Makes the zone named `id` ("America/New_York") the device's for the rest of the
+    /// process: its C library and ICU (TZ, read as `readLocal` reads it) and the programs that
+    /// inherit its environment (the web engine's). The programs started for the user (a
+    /// browser, `platform::userEnvironment`) keep the zone the user started the app in. False,
+    /// changing nothing, for a zone ICU does not know.
+    static bool setLocal(const std::string& id);
 
     const std::string& id() const { return id_; }
     /// The short name in the given locale ("EST", "EDT", "GMT+1"), as the zone shows it at `date`.

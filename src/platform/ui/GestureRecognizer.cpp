@@ -127,10 +127,6 @@ void GestureRecognizer::cancelTimer() {
     timer_ = 0;
 }
 
-double GestureRecognizer::now() {
-    return std::chrono::duration<double>(platform::RunLoop::main().now()).count();
-}
-
 // Tap ---------------------------------------------------------------------------------------
 
 void TapGestureRecognizer::touchesBegan(const std::vector<Touch*>& touches, const Event& event) {

@@ -72,7 +72,6 @@ protected:
     /// Schedules `task` on the main run loop after `seconds`; cancelled by `reset`.
     void scheduleTimer(double seconds, std::function<void()> task);
     void cancelTimer();
-    static double now();
     void trackTouches(const std::vector<Touch*>& touches, bool add);
     const std::vector<Touch>& trackedTouches() const { return touches_; }
 

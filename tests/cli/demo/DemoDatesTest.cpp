@@ -66,7 +66,7 @@ TEST(DemoDatesTest, ObservationsMoveToTheLastDayThatLeavesThemAllInThePast) {
 TEST(DemoDatesTest, ObservedFeatureDocumentsHoldNoTimeAfterTheServicesClock) {
     const auto now = system_clock::time_point(sys_days{year(2026) / December / 16}) + hours(7) + minutes(13);
     demo::DemoService service(STATION_DEMO_DIR);
-    service.setClock([now] { return now; });
+    service.setClock(std::make_shared<platform::VirtualClock>(now));
     demo::DemoTileService::install(service);
     ASSERT_TRUE(service.start());
     auto client = testing_support::loopbackClient(service.port());
@@ -83,7 +83,7 @@ TEST(DemoDatesTest, ObservedFeatureDocumentsHoldNoTimeAfterTheServicesClock) {
 
 TEST(DemoDatesTest, FeatureDocumentsAreServedAsOfTheServicesDay) {
     demo::DemoService service(STATION_DEMO_DIR);
-    service.setClock([] { return system_clock::time_point(kToday) + hours(15); });
+    service.setClock(std::make_shared<platform::VirtualClock>(system_clock::time_point(kToday) + hours(15)));
     demo::DemoTileService::install(service);
     ASSERT_TRUE(service.start());
     auto client = testing_support::loopbackClient(service.port());

@@ -2,13 +2,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "StationPaths.hpp"
 #include "cli/demo/DemoService.hpp"
 #include "cli/demo/DemoWeatherReplyService.hpp"
+#include "platform/foundation/Clock.hpp"
 #include "support/LoopbackServer.hpp"
 
 namespace {
@@ -52,9 +53,9 @@ TEST(DemoWeatherReplyServiceTest, AnyCoordinateGetsTodaysWeather) {
 // them. They all began at 05:00 UTC, so the town's winter read an hour off and every other
 // place read the town's offset. Expected instants are written out (UTC seconds).
 TEST(DemoWeatherReplyServiceTest, EachPlacesDaysBeginAtItsOwnMidnights) {
-    std::atomic<std::int64_t> now{0};
+    const auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::time_point{});
     demo::DemoService service(STATION_DEMO_DIR);
-    service.setClock([&now] { return std::chrono::system_clock::time_point(std::chrono::seconds(now.load())); });
+    service.setClock(clock);
     demo::DemoWeatherReplyService::install(service);
     ASSERT_TRUE(service.start());
     auto client = testing_support::loopbackClient(service.port());
@@ -101,7 +102,7 @@ TEST(DemoWeatherReplyServiceTest, EachPlacesDaysBeginAtItsOwnMidnights) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        now = c.now;
+        clock->setNow(std::chrono::seconds(c.now));
         auto reply = client.Get(std::string("/ws/v2/weather/all/coordinates/") + c.coordinate);
         ASSERT_TRUE(reply);
         ASSERT_EQ(reply->status, 200);

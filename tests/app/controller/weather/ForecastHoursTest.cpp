@@ -42,7 +42,6 @@ class ForecastHoursTest : public AppTest, public testing::WithParamInterface<con
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        demo_.setClock([] { return platform::now(); });
         demo::DemoWeatherReplyService::install(demo_);
         ASSERT_TRUE(demo_.start());
     }
@@ -59,6 +58,7 @@ protected:
         loop().reset();
         clock_ = std::make_shared<platform::VirtualClock>(instant);
         loop().setClock(clock_);
+        demo_.setClock(clock_);
         auto client = testing_support::loopbackClient(demo_.port());
         const auto reply = client.Get("/ws/v2/weather/all/coordinates/39.799000/-89.643997");
         ASSERT_TRUE(reply && reply->status == 200);

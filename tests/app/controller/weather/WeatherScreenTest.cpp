@@ -23,7 +23,9 @@ void WeatherScreenTest::SetUp() {
     clock_ =
         std::make_shared<platform::VirtualClock>(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
     loop().setClock(clock_);
-    engineServicesNow_ = kNow;  // the radar's frames are those of the test's day
+    // The radar's frames are those of the test's day.
+    engineServices_->setClock(
+        std::make_shared<platform::VirtualClock>(std::chrono::system_clock::time_point(std::chrono::seconds(kNow))));
     platform::Device::current().setInternetStatusOverride(platform::net::ReachableViaWiFi);
     platform::ui::Screen::main().setBounds({0, 0, 320, 568});
 
