@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -195,7 +196,9 @@ TEST_F(KZJCacheTest, NoDeletionFollowsALinkOutOfTheCache) {
     touch(dir_ / "cachedTiles/sat/Z1-X1-Y1-V9.png");
     cache_->sweep({"sat"}, {"10"});
     ASSERT_EQ(cache_->expiredTiles().size(), 1u);
-    fs::remove_all(dir_ / "cachedTiles/sat");
+    std::error_code removed;
+    fs::remove_all(dir_ / "cachedTiles/sat", removed);
+    ASSERT_FALSE(removed) << removed.message();
     touch(outside / "Z1-X1-Y1-V9.png");
     fs::create_directory_symlink(outside, dir_ / "cachedTiles/sat");
     cache_->clearExpiredTiles();
