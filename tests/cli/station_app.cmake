@@ -281,7 +281,8 @@ add_test(NAME station_app_news_redirect_to_file
     -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/news_unreadable.txt
     -DREPLY=redirect-file
     -DWORK=${CMAKE_CURRENT_BINARY_DIR}/station_app_news_redirect_to_file
-    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/hostile_news.cmake)
+    -DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/hostile_news.cmake
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/station_app/work_root.cmake)
 set_tests_properties(station_app_news_redirect_to_file PROPERTIES TIMEOUT 300)
 
 # The app's files in a data folder anyone may read, under umask 000 and 022: each is its owner's

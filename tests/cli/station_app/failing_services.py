@@ -3,9 +3,10 @@
 (`--request-log`), and a damaged tile cache the radar page gets over.
 
 1. The radar page's loop for 40 s, with the tile service well and answering every tile with a
-   500, a redirect loop or a captive portal's page: a failing service costs at most twice the
-   tile requests of a well one (the loop asked for every frame's tiles again at every step, 18
-   to 20 requests a second, and each load of a redirect loop followed ten redirects).
+   500, a redirect loop or a captive portal's page: a failing service is asked for at most
+   twice the tiles a well one is (the loop asked for every frame's tiles again at every step,
+   18 to 20 asks a second). An ask is a tile's first request: the redirects the HTTP client
+   follows after it (ten in a loop, as any client) are the same ask, counted apart.
 2. The traffic screen for 40 s with its incidents on and the traffic service answering with a
    captive portal's page: a few incident requests, not hundreds.
 3. The well run's cached radar tiles damaged (random bytes, cut short, empty, a sparse 1 GB
@@ -21,7 +22,8 @@ import re
 import shutil
 import subprocess
 import sys
-from pathlib import Path
+
+from work_root import work_folder
 
 # One instant for every run, so the run over the damaged cache asks for the frames the well
 # run kept: the frames change every few minutes, and a run takes about one.
@@ -55,6 +57,9 @@ quit
 """
 # A raster tile of the tile service; feature documents are the zero tile of their layer.
 RASTER_TILE = re.compile(r"^GET /tilesvc/tile/\w+/\d+/\d+/([1-9]\d*)/\d+/\d+\.png")
+# The demo's redirect loop sends a tile's request to the same tile with this query.
+REDIRECT_HOP = "?again "
+
 INCIDENTS = "Action=Mobile.Incidents.Radius"
 
 
@@ -79,6 +84,10 @@ def tile_requests(lines):
     return sum(1 for line in lines if RASTER_TILE.match(line))
 
 
+def tile_asks(lines):
+    return sum(1 for line in lines if RASTER_TILE.match(line) and REDIRECT_HOP not in line)
+
+
 def damage(cache):
     """Makes every kept radar tile unreadable, in turn each way a file can be; how many."""
     ways = [
@@ -97,7 +106,7 @@ def damage(cache):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
     faults = []
@@ -115,18 +124,18 @@ def main():
         if fault:
             faults.append(fault)
     if not faults:
-        well = tile_requests(results["radar-well"][0])
-        print(f"radar, well: {well} tile requests in {WATCHED} s")
+        well = tile_asks(results["radar-well"][0])
+        print(f"radar, well: {well} tiles asked for in {WATCHED} s")
         if well == 0:
             faults.append("the well radar page asked for no tile")
         for name, answer in [("radar-status500", " 500"), ("radar-redirect-loop", " 302"), ("radar-portal", " 200")]:
             lines = results[name][0]
-            asked = tile_requests(lines)
-            print(f"{name}: {asked} tile requests in {WATCHED} s")
+            asked = tile_asks(lines)
+            print(f"{name}: {asked} tiles asked for in {WATCHED} s ({tile_requests(lines)} requests)")
             if not any(RASTER_TILE.match(line) and line.endswith(answer) for line in lines):
                 faults.append(f"{name}: the tile service did not misbehave")
             if asked > 2 * well:
-                faults.append(f"{name}: {asked} tile requests, more than twice the {well} of a well service")
+                faults.append(f"{name}: {asked} tiles asked for, more than twice the {well} of a well service")
         incidents = sum(1 for line in results["traffic-portal"][0] if INCIDENTS in line)
         print(f"traffic, portal: {incidents} incident requests in {WATCHED} s")
         if incidents == 0:

@@ -24,7 +24,8 @@ import shutil
 import stat
 import subprocess
 import sys
-from pathlib import Path
+
+from work_root import work_folder
 
 # Generous: only a run that never gets there meets it (a sanitizer build on a loaded machine).
 END_BOUND = 600
@@ -107,7 +108,7 @@ def made_files(folder):
 
 
 def main():
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     if shutil.which("Xvfb") is None:
         print("no Xvfb: the web engine cannot start here")
         return 77

@@ -30,6 +30,8 @@ import sys
 import time
 import zoneinfo
 
+from work_root import work_folder
+
 TOWN = ("Springfield, IL", "America/Chicago")
 HONOLULU = ("Honolulu, HI", "Pacific/Honolulu")
 
@@ -168,7 +170,7 @@ def check(app, work, name, instant, zone):
 
 
 def main():
-    app, work = sys.argv[1:3]
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     runs = RUNS + [("harness-clock", None, None)]

@@ -23,6 +23,7 @@ import sys
 from pathlib import Path
 
 from app_log import ended_status, wait_for_text
+from work_root import work_folder
 
 # Generous bounds: only a run that never gets there meets them (a sanitizer build on a
 # loaded machine takes many times its usual time).
@@ -141,7 +142,7 @@ def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--inside":
         problems = system_case(sys.argv[2], Path(sys.argv[3]))
         return report(problems, "with /etc/localtime a FIFO the app started on UTC, said so, and SIGTERM ended it")
-    app, work = sys.argv[1], Path(sys.argv[2])
+    app, work = sys.argv[1], work_folder(sys.argv[2])
     system = len(sys.argv) > 3 and sys.argv[3] == "system"
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
