@@ -1,5 +1,5 @@
 # Runs weather_taps.txt and checks its four dumps: the panel shows the day whose tile was
-# tapped and marks that tile, then tomorrow's 10 pm from a tap on the hour track; the next
+# tapped and marks that tile, then tomorrow's 1 am from a tap on the hour track; the next
 # arrow takes the first tile out of the window and the previous arrow brings it back.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -54,8 +54,8 @@ if(NOT marked OR NOT time MATCHES "^${day}[a-z]*day, [A-Z][a-z]+ [0-9]+$")
 endif()
 list(GET dumps 1 dump)
 read_panel("${dump}" 54 day marked time)
-if(NOT marked OR NOT time MATCHES "^${day}[a-z]*day 10 pm$")
-  message(FATAL_ERROR "after a tap on the ${day} tile and the track's 10 pm the panel reads \"${time}\" (tile marked: ${marked}):\n${dump}")
+if(NOT marked OR NOT time MATCHES "^${day}[a-z]*day 1 am$")
+  message(FATAL_ERROR "after a tap on the ${day} tile and the track's 1 am the panel reads \"${time}\" (tile marked: ${marked}):\n${dump}")
 endif()
 list(GET dumps 2 dump)
 string(FIND "${dump}" "TemperatureView [0 0 54 77] (outside-window)" paged)
