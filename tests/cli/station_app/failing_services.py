@@ -59,7 +59,6 @@ quit
 RASTER_TILE = re.compile(r"^GET /tilesvc/tile/\w+/\d+/\d+/([1-9]\d*)/\d+/\d+\.png")
 # The demo's redirect loop sends a tile's request to the same tile with this query.
 REDIRECT_HOP = "?again "
-
 INCIDENTS = "Action=Mobile.Incidents.Radius"
 
 
