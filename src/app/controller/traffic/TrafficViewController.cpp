@@ -167,7 +167,13 @@ void TrafficViewController::takeLists() {
     trafficLayer_ = layerWithID(layers, engine::gKZJSDK_LayerTrafficFlow);
     trafficRadarLayer_ = layerWithID(layers, engine::gKZJSDK_LayerTrafficFlowAndRadarConus);
     trafficWeatherLayer_ = layerWithID(layers, engine::gKZJSDK_LayerTrafficFlowAndRoadWeather);
-    if (!trafficIncidentsOverlay_) setupOverlays();
+    if (trafficIncidentsOverlay_) return;
+    setupOverlays();
+    // A switch turned on before the engine listed its overlays had nothing to turn on: the
+    // overlay takes the switch's state once it is known, while the screen shows (leaving and
+    // coming back hand it over as well).
+    if (trafficIncidentsOverlay_ && kzjSDK_ && accidentsSwitch_ && view()->window())
+        kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitch_->isOn());
 }
 
 void TrafficViewController::buildTabs(double top) {
@@ -485,8 +491,8 @@ void TrafficViewController::closeMapSettings() {
 }
 
 void TrafficViewController::accidentsSwitchChanged() {
-    if (!trafficIncidentsOverlay_ || !kzjSDK_) return;
     accidentsSwitchOn_ = accidentsSwitch_->isOn();
+    if (!trafficIncidentsOverlay_ || !kzjSDK_) return;
     kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitchOn_);
 }
 

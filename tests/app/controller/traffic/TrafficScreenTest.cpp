@@ -50,13 +50,17 @@ protected:
         AppTest::TearDown();
     }
 
-    /// Shows the screen in its navigation stack and waits for the engine's lists.
-    std::shared_ptr<TrafficViewController> show() {
+    /// Shows the screen in its navigation stack, before the engine has answered its lists.
+    void present() {
         screen_ = app::BaseViewController::baseViewController<TrafficViewController>(context());
         auto stack = std::make_shared<app::BaseNavigationController>(screen_);
         window_ = std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
         window_->setRootViewController(stack);
         window_->makeKeyAndVisible();
+    }
+    /// Shows the screen and waits for the engine's lists.
+    std::shared_ptr<TrafficViewController> show() {
+        present();
         EXPECT_TRUE(runUntil([&] { return screen_->trafficLayer() && screen_->trafficIncidentsOverlay(); }));
         return screen_;
     }
@@ -171,6 +175,17 @@ TEST_F(TrafficScreenTest, TheIncidentsSwitchTogglesTheOverlayAndFollowsTheScreen
     screen_->setTrafficIncidentsLocation(39.81, -89.64);
     EXPECT_EQ(screen_->lastTrafficIncidentsLocation(), std::make_pair(39.81, -89.64));
     EXPECT_EQ(overlay->overlay()->parameters().at("latitude"), "39.810000");
+}
+
+// On a loaded machine a user can open the panel and turn the incidents on before the engine
+// has listed its overlays: the switch read "on" and no incidents were ever asked for.
+TEST_F(TrafficScreenTest, IncidentsTurnedOnBeforeTheEnginesListsComeOnWithThem) {
+    present();
+    ASSERT_FALSE(screen_->trafficIncidentsOverlay()) << "the lists must come after the switch";
+    screen_->accidentsSwitch()->setOn(true);
+    changeValue(*screen_->accidentsSwitch());
+    ASSERT_TRUE(runUntil([&] { return screen_->trafficIncidentsOverlay() != nullptr; }));
+    EXPECT_TRUE(screen_->trafficIncidentsOverlay()->isActive());
 }
 
 TEST_F(TrafficScreenTest, TheMapTypeControlSetsTheMapAndThePanelSlides) {
