@@ -172,8 +172,7 @@ void TrafficViewController::takeLists() {
     // A switch turned on before the engine listed its overlays had nothing to turn on: the
     // overlay takes the switch's state once it is known, while the screen shows (leaving and
     // coming back hand it over as well).
-    if (trafficIncidentsOverlay_ && kzjSDK_ && accidentsSwitch_ && view()->window())
-        kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitch_->isOn());
+    if (view()->window()) showIncidentsAsSwitched();
 }
 
 void TrafficViewController::buildTabs(double top) {
@@ -286,8 +285,7 @@ void TrafficViewController::viewWillAppear(bool animated) {
 void TrafficViewController::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
     analytics::sendScreenView("Traffic");
-    if (kzjSDK_ && trafficIncidentsOverlay_)
-        kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitch_->isOn());
+    showIncidentsAsSwitched();
     clearLegendsSubview();
     updateLegendView();
     // An open panel is out of sight again.
@@ -492,8 +490,12 @@ void TrafficViewController::closeMapSettings() {
 
 void TrafficViewController::accidentsSwitchChanged() {
     accidentsSwitchOn_ = accidentsSwitch_->isOn();
-    if (!trafficIncidentsOverlay_ || !kzjSDK_) return;
-    kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitchOn_);
+    showIncidentsAsSwitched();
+}
+
+void TrafficViewController::showIncidentsAsSwitched() {
+    if (kzjSDK_ && trafficIncidentsOverlay_ && accidentsSwitch_)
+        kzjSDK_->setStateForOverlay(trafficIncidentsOverlay_, accidentsSwitch_->isOn());
 }
 
 // ---------------------------------------------------------------------------------------

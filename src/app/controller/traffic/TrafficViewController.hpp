@@ -152,6 +152,8 @@ private:
     void buildSettingsPanel();
     /// Takes the settings store's lists again (they arrive after the engines are made).
     void takeLists();
+    /// The incidents overlay on or off as the switch reads, once the engine has listed it.
+    void showIncidentsAsSwitched();
     void slidePanelTo(double y);
     std::shared_ptr<engine::KZJSDKMapView> engineMap() const;
 
