@@ -254,12 +254,18 @@ void WebViewViewController::loadURL(const std::string& url) {
 }
 
 // A load is bounded: one that never ends (a server that never answers, a name that never
-// resolves) would otherwise leave a blank page and a spinner for ever.
+// resolves) would otherwise leave a blank page and a spinner for ever. The page's bound counts
+// from the engine's start of the load, not from the request: on a loaded machine the engine's
+// processes alone can take longer than the page has to load.
 void WebViewViewController::showLoading() {
     loadingIndicator_->startAnimating();
+    boundLoad(kLoadStartTimeoutSeconds);
+}
+
+void WebViewViewController::boundLoad(double seconds) {
     if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
     std::weak_ptr<WebViewViewController> weak = self();
-    loadTimeout_ = platform::dispatchAfter(kLoadTimeoutSeconds, [weak] {
+    loadTimeout_ = platform::dispatchAfter(seconds, [weak] {
         if (auto s = weak.lock()) s->loadTimedOut();
     });
 }
@@ -381,7 +387,9 @@ void WebViewViewController::onActionClick() {
 void WebViewViewController::webViewDidStartLoad(promo::VNQWebView&) {
     hideFailureNote();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(true);
-    if (!loadTimeout_) showLoading();
+    // A load the page began itself (a link, back, reload) spins too.
+    if (!loadTimeout_) loadingIndicator_->startAnimating();
+    boundLoad(kLoadTimeoutSeconds);
     updateToolbar();
 }
 

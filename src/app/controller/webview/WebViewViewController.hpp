@@ -21,8 +21,9 @@ namespace app {
 /// and close windows on top), an optional bottom toolbar (back, forward, reload, share) and
 /// the banner of its ad configuration. Every appearance loads `url` from the start, as the
 /// screen begins to appear, in a page of the context's pool when one is ready. While the page
-/// has nothing to show the platform's activity indicator spins over it; a load that fails, or
-/// has not finished `kLoadTimeoutSeconds` after it began, says so. At night, pages that set no
+/// has nothing to show the platform's activity indicator spins over it; a load that fails, that
+/// the engine has not begun `kLoadStartTimeoutSeconds` after it was asked for, or that has not
+/// finished `kLoadTimeoutSeconds` after the engine began it, says so. At night, pages that set no
 /// colours of their own are drawn in the night's. The left navigation button closes it:
 /// dismissed when it was presented, popped when it was pushed. Page events are ignored.
 class WebViewViewController : public BaseViewController,
@@ -31,8 +32,12 @@ class WebViewViewController : public BaseViewController,
 public:
     using BaseViewController::BaseViewController;
     static constexpr double kToolbarHeight = 44;
-    /// How long a load may take before the screen gives up on it and says so.
+    /// How long a load may take, from the engine's start of it, before the screen gives up on
+    /// it and says so.
     static constexpr double kLoadTimeoutSeconds = 15;
+    /// How long the engine may take to begin a load asked for (its processes starting on a
+    /// loaded machine) before the screen gives up on it.
+    static constexpr double kLoadStartTimeoutSeconds = 60;
 
     ~WebViewViewController() override;
 
@@ -107,6 +112,7 @@ private:
     void placeBanner(platform::ui::Size size);
     void applyPageAppearance();
     void showLoading();
+    void boundLoad(double seconds);
     void endLoading();
     void placeLoadingIndicator();
     void loadTimedOut();
@@ -129,7 +135,8 @@ private:
     std::shared_ptr<platform::ui::Label> failureLabel_;
     // The address whose load failed, while the page says so: reload loads it again.
     std::string failedURL_;
-    // The bound of the load under way, if any.
+    // The bound of the load under way, if any: of its start until the engine begins it, then
+    // of the load itself.
     std::optional<platform::TimerId> loadTimeout_;
     bool hasInitialized_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/net/HttpClient.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/AlertView.hpp"
+#include "platform/ui/Application.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -252,6 +254,59 @@ TEST_F(WebViewScreenTest, ALoadingPageSpinsAtOnceAndALoadThatNeverEndsSaysSo) {
     EXPECT_FALSE(screen->loadingIndicator()->isAnimating());
     EXPECT_TRUE(runUntil([&] { return !screen->vnqWebView()->activeWindow()->isLoading(); })) << "the load was stopped";
     EXPECT_EQ(platform::ui::AlertView::visibleAlerts().size(), 1u);
+}
+
+// A loaded machine can take longer to start the engine's processes than a page has to load:
+// the page's bound counts from the engine's start of the load, and the start has a bound of its
+// own. A page busy in a script holds its process, so the engine begins the next load only when
+// the script ends.
+TEST_F(WebViewScreenTest, TheEnginesStartOfALoadIsNotCountedAgainstThePage) {
+    testing_support::HeldAnswer never;
+    testing_support::LoopbackServer loopback;
+    loopback.releaseOnStop(never);
+    std::atomic<int> asked{0};
+    loopback.server.Get("/busy.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html><body><p>Busy page</p></body></html>", "text/html");
+    });
+    loopback.server.Get("/never.html", [&](const httplib::Request&, httplib::Response& res) {
+        ++asked;
+        never.wait();
+        res.set_content("<html><body><p>Too late</p></body></html>", "text/html");
+    });
+    loopback.start();
+    auto& application = platform::ui::Application::shared();
+    auto screen = present(loopback.baseUrl() + "/busy.html", true);
+    auto& web = *screen->vnqWebView();
+    ASSERT_TRUE(showing(*screen, "Busy page"));
+    const auto holdTheProcess = [&] {
+        web.stringByEvaluatingJavaScriptFromString("const end = Date.now() + 4000; while (Date.now() < end) {}",
+                                                   [](auto) {});
+    };
+
+    holdTheProcess();
+    screen->loadURL(loopback.baseUrl() + "/never.html");
+    advance(WebViewViewController::kLoadTimeoutSeconds + 5);
+    ASSERT_FALSE(application.isNetworkActivityIndicatorVisible()) << "the engine began the load at once";
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty()) << "the engine's start counted against the page";
+    ASSERT_TRUE(runUntil([&] { return application.isNetworkActivityIndicatorVisible() && asked == 1; }));
+    advance(WebViewViewController::kLoadTimeoutSeconds - 1);
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    advance(1);
+    auto alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << "the page's own bound ends";
+    EXPECT_EQ(alerts[0]->message(), "The page could not be loaded.");
+    ASSERT_TRUE(alerts[0]->pressButton("OK"));
+
+    // An engine that never begins the load is given up too.
+    screen->loadURL(loopback.baseUrl() + "/busy.html");
+    ASSERT_TRUE(showing(*screen, "Busy page"));
+    holdTheProcess();
+    screen->loadURL(loopback.baseUrl() + "/never.html");
+    advance(WebViewViewController::kLoadStartTimeoutSeconds);
+    ASSERT_FALSE(application.isNetworkActivityIndicatorVisible()) << "the engine began the load at once";
+    alerts = platform::ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u) << "a load the engine never begins says so";
+    EXPECT_EQ(alerts[0]->message(), "The page could not be loaded.");
 }
 
 TEST_F(WebViewScreenTest, TheIndicatorGoesOnceThePageIsDrawnAndAFailedLoadSaysSo) {
