@@ -302,8 +302,10 @@ TEST_F(WebViewScreenTest, TheEnginesStartOfALoadIsNotCountedAgainstThePage) {
     ASSERT_TRUE(showing(*screen, "Busy page"));
     holdTheProcess();
     screen->loadURL(loopback.baseUrl() + "/never.html");
-    advance(WebViewViewController::kLoadStartTimeoutSeconds);
+    advance(WebViewViewController::kLoadStartTimeoutSeconds - 1);
     ASSERT_FALSE(application.isNetworkActivityIndicatorVisible()) << "the engine began the load at once";
+    EXPECT_TRUE(platform::ui::AlertView::visibleAlerts().empty());
+    advance(1);
     alerts = platform::ui::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u) << "a load the engine never begins says so";
     EXPECT_EQ(alerts[0]->message(), "The page could not be loaded.");
