@@ -27,9 +27,10 @@ station_area(platform_web src/platform/web DEPS platform_foundation platform_ui 
 # annotations and gestures.
 station_area(platform_map src/platform/map DEPS platform_foundation platform_ui)
 # Movies, video ads and speech: GStreamer's playbin with an app sink drawing into a view,
-# VAST ad documents over HTTP, espeak-ng synthesizing into memory.
+# VAST ad documents over HTTP, movies fetched by our own libcurl source, espeak-ng synthesizing
+# into memory.
 station_area(platform_media src/platform/media DEPS platform_foundation platform_ui platform_xml platform_net
-  PKG gstreamer-1.0 gstreamer-app-1.0 gstreamer-video-1.0 espeak-ng)
+  PKG gstreamer-1.0 gstreamer-base-1.0 gstreamer-app-1.0 gstreamer-video-1.0 libcurl espeak-ng)
 # The banner-ads client: asks the configured ad server for creatives and shows them.
 station_area(platform_ads src/platform/ads DEPS platform_foundation platform_net platform_ui platform_analytics)
 # The app on a desktop: an SDL window showing the key window, pointer and keys as touches.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/media/HttpSource.hpp"
+
 namespace platform::media {
 namespace {
 // A sink the machine can really open: readying it connects to the server or the card.
@@ -29,7 +31,10 @@ const char* deviceSinkFactory() {
 
 void ensureGStreamer() {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+        gst_init(nullptr, nullptr);
+        registerHttpSource();
+    });
 }
 
 bool audioDeviceAvailable() {
