@@ -651,11 +651,17 @@ TEST_F(PlaylistViewControllerTest, WithVideosOnAClipIsFramedByItsAdsAndTheRunMov
     ASSERT_TRUE(runUntil([&] { return screen->overlayView()->isHidden(); }));
     EXPECT_EQ(screen->playbackState(), 0);
 
-    auto reply = platform::net::HttpClient::shared().sendSync({media.baseUrl() + "/vast/tracking"});
-    ASSERT_TRUE(reply);
+    // Tracking calls go out without waiting for their answers: the post-roll's start can reach
+    // the server after the list has run out.
     std::multiset<std::string> starts;
-    for (const auto& hit : nlohmann::json::parse(reply->body))
-        if (hit["event"] == "start") starts.insert(hit["unit"].get<std::string>());
+    runUntil([&] {
+        starts.clear();
+        auto reply = platform::net::HttpClient::shared().sendSync({media.baseUrl() + "/vast/tracking"});
+        if (!reply) return false;
+        for (const auto& hit : nlohmann::json::parse(reply->body))
+            if (hit["event"] == "start") starts.insert(hit["unit"].get<std::string>());
+        return starts.size() >= 2;
+    });
     EXPECT_EQ(starts, (std::multiset<std::string>{"/station/postroll", "/station/preroll"}));
 }
 
