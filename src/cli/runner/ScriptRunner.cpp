@@ -151,20 +151,30 @@ bool screenShowsText(const std::string& text) {
 
 /// The texts a user sees, in drawing order with alerts last, for a failed line's report: what the screen showed
 /// instead tells a step that came too early or too late from a wrong one. A text repeated at
-/// once (a button and its title) is given once.
+/// once (a button and its title) is given once. Under an alert, the texts it covers follow.
 std::string shownTexts() {
     auto* window = keyWindow();
     if (!window) return "no window";
+    const auto alerts = platform::ui::AlertView::visibleAlerts();
     std::string out;
+    std::string covered;
     std::string last;
+    std::string lastCovered;
+    auto add = [](std::string& to, std::string& previous, const std::string& shown) {
+        if (shown.empty() || shown == previous) return;
+        if (!to.empty()) to += " | ";
+        to += shown;
+        previous = shown;
+    };
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
         const auto text = node.find("text");
-        if (text != node.end() && text->is_string() && !node.contains("visibility")) {
+        if (text != node.end() && text->is_string()) {
             const auto& shown = text->get_ref<const std::string&>();
-            if (!shown.empty() && shown != last) {
-                if (!out.empty()) out += " | ";
-                out += shown;
-                last = shown;
+            const auto mark = node.find("visibility");
+            if (mark == node.end()) {
+                add(out, last, shown);
+            } else if (!alerts.empty() && *mark == "covered") {
+                add(covered, lastCovered, shown);
             }
         }
         if (const auto children = node.find("children"); children != node.end() && children->is_array())
@@ -172,7 +182,7 @@ std::string shownTexts() {
     };
     walk(window->dumpJson());
     // An alert is on screen too, and is what a stuck script most often met.
-    for (const auto& alert : platform::ui::AlertView::visibleAlerts()) {
+    for (const auto& alert : alerts) {
         for (const auto& shown : {alert->title(), alert->message()}) {
             if (shown.empty()) continue;
             if (!out.empty()) out += " | ";
@@ -181,6 +191,16 @@ std::string shownTexts() {
     }
     constexpr std::size_t kLongest = 2000;
     if (out.size() > kLongest) out = out.substr(0, kLongest) + " ...";
+    // What the alert covers tells which screen raised it, and often why. The screen on top is
+    // drawn last, so a long list keeps its end.
+    if (!covered.empty()) {
+        if (covered.size() > kLongest) {
+            std::size_t start = covered.size() - kLongest;
+            while (start < covered.size() && (static_cast<unsigned char>(covered[start]) & 0xC0) == 0x80) ++start;
+            covered = "... " + covered.substr(start);
+        }
+        out += " || under the alert: " + covered;
+    }
     return out;
 }
 

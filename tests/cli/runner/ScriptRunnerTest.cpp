@@ -86,6 +86,18 @@ TEST_F(ScriptRunnerTest, FailedWaitForEndsTheScriptWithStatusOne) {
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(loop().now() - start).count(), 2.0);
     advance(5);
     EXPECT_EQ(app_->label->text(), "Hello") << "the line after the failure must not run";
+
+    // An alert covers the screen: the report names the screen under it too, which tells
+    // which screen raised it.
+    err_.str("");
+    auto alert = platform::ui::AlertView::create("", "It failed", {}, "OK", {});
+    alert->show();
+    EXPECT_EQ(run("wait-for Pressed 2\n"), 1);
+    EXPECT_EQ(err_.str(),
+              "line 1: wait-for: \"Pressed\" did not show within 2.000000 s\n"
+              "line 1: the screen showed: It failed | OK | It failed || under the alert: Hello | Press | Ask | "
+              "Hold\n");
+    alert->dismissWithClickedButtonIndex(0, false);
 }
 
 // wait-gone waits for a text to leave the screen: it ends as soon as it has, and fails with

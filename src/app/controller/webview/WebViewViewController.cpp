@@ -1,6 +1,8 @@
 #include "app/controller/webview/WebViewViewController.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include "app/model/UIMode.hpp"
 #include "app/store/SettingsManager.hpp"
 #include "platform/foundation/Bundle.hpp"
+#include "platform/foundation/Log.hpp"
 #include "platform/ui/Application.hpp"
 #include "platform/ui/BarButtonItem.hpp"
 #include "platform/ui/Font.hpp"
@@ -264,6 +267,7 @@ void WebViewViewController::showLoading() {
 
 void WebViewViewController::boundLoad(double seconds) {
     if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
+    loadBoundSeconds_ = seconds;
     std::weak_ptr<WebViewViewController> weak = self();
     loadTimeout_ = platform::dispatchAfter(seconds, [weak] {
         if (auto s = weak.lock()) s->loadTimedOut();
@@ -281,10 +285,15 @@ void WebViewViewController::loadTimedOut() {
     auto window = webView_->activeWindow();
     if (!window || !window->isLoading()) return;
     window->stopLoading();
+    platform::log("In-app browser: " + (url_.empty() ? std::string("the page") : url_) +
+                  (loadBoundSeconds_ == kLoadStartTimeoutSeconds ? " did not begin to load within "
+                                                                 : " did not finish loading within ") +
+                  std::to_string(std::lround(loadBoundSeconds_)) + " s");
     reportLoadFailure({}, std::nullopt);
 }
 
 void WebViewViewController::reportLoadFailure(const std::string& address, const std::optional<std::string>& reason) {
+    if (reason) platform::log("In-app browser: " + (address.empty() ? url_ : address) + " failed: " + *reason);
     endLoading();
     platform::ui::Application::shared().setNetworkActivityIndicatorVisible(false);
     showAlertWithTitle("", platform::localized("error_webview_load_url"));

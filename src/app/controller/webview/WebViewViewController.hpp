@@ -138,6 +138,7 @@ private:
     // The bound of the load under way, if any: of its start until the engine begins it, then
     // of the load itself.
     std::optional<platform::TimerId> loadTimeout_;
+    double loadBoundSeconds_ = 0;  // the bound `loadTimeout_` stands for
     bool hasInitialized_ = false;
 };
 
