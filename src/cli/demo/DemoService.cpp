@@ -1,5 +1,7 @@
 #include "cli/demo/DemoService.hpp"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -117,6 +119,12 @@ DemoService::DemoService(std::filesystem::path root)
     server_->set_keep_alive_timeout(1);
     server_->set_socket_options([this](int sock) {
         httplib::default_socket_options(sock);
+        // That idle wait also bounds the wait for a new connection's first request: a client
+        // slow to write it (a web engine's network process on a busy machine) had its
+        // connection closed unanswered, and its page "could not be loaded". The kernel hands
+        // a connection over only once its first bytes have come.
+        const int firstRequestSeconds = kFirstRequestTimeoutSeconds;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequestSeconds, sizeof firstRequestSeconds);
         listenSocket_ = sock;
     });
 }

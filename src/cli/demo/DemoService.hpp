@@ -32,6 +32,10 @@ inline constexpr std::string_view kBaseUrlToken = "{{DEMO_BASE_URL}}";
 /// before `start`.
 class DemoService {
 public:
+    /// How long a new connection may take to send its first request; once it is in, the
+    /// wait for the next one on the same connection is a second.
+    static constexpr int kFirstRequestTimeoutSeconds = 30;
+
     explicit DemoService(std::filesystem::path root);
     ~DemoService();
     DemoService(const DemoService&) = delete;

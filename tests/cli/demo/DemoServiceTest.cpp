@@ -1,6 +1,13 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -61,6 +68,36 @@ TEST(DemoServiceTest, ServesFolderAndRefusesEverythingElse) {
     service.stop();
     testing_support::removeFolder(root);
     std::filesystem::remove(outside);
+}
+
+// A client that connects and writes its request only later (a web engine's network process on
+// a busy machine) is answered, though kept-alive connections wait only a second for their
+// next request.
+TEST(DemoServiceTest, AConnectionsFirstRequestMayComeLate) {
+    auto root = testing_support::makeTempDir("demo-root");
+    std::ofstream(root / "page.html") << "<p>late</p>";
+    demo::DemoService service(root);
+    ASSERT_TRUE(service.start());
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(service.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string request = "GET /page.html HTTP/1.1\r\nHost: demo\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(send(sock, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    timeval bound{60, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    std::string answer;
+    char buffer[4096];
+    for (ssize_t n; (n = recv(sock, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
+    close(sock);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK", 0), 0u) << "the connection was closed unanswered: " << answer;
+    EXPECT_NE(answer.find("<p>late</p>"), std::string::npos);
+    service.stop();
+    testing_support::removeFolder(root);
 }
 
 TEST(DemoServiceTest, SearchFindsFeedArticlesByTitleOrTextOnce) {
