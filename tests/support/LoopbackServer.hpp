@@ -1,9 +1,5 @@
 #pragma once
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -13,6 +9,8 @@
 #include <vector>
 
 #include <httplib.h>
+
+#include "cli/demo/DemoService.hpp"
 
 namespace testing_support {
 
@@ -56,14 +54,12 @@ class LoopbackServer {
 public:
     // A stop waits for every kept-alive connection's idle wait to run out (the library's 5 s).
     // That wait also bounds a new connection's first request, so, as the demo station does, a
-    // connection is handed over only once its request has come: a client slow to write it on
-    // a busy machine is answered, not cut off.
+    // connection is handed over only once its request has come.
     LoopbackServer() {
         server.set_keep_alive_timeout(1);
         server.set_socket_options([](int sock) {
             httplib::default_socket_options(sock);
-            const int firstRequestSeconds = 30;
-            setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequestSeconds, sizeof firstRequestSeconds);
+            demo::takeConnectionsWithTheirFirstRequest(sock);
         });
     }
     ~LoopbackServer() { stop(); }

@@ -96,6 +96,11 @@ std::filesystem::path canonicalOrAsGiven(std::filesystem::path root) {
 
 }  // namespace
 
+void takeConnectionsWithTheirFirstRequest(int sock) {
+    const int seconds = kFirstRequestTimeoutSeconds;
+    setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+}
+
 std::string contentTypeFor(const std::filesystem::path& file) {
     auto ext = file.extension().string();
     if (ext == ".json") return "application/json";
@@ -119,12 +124,7 @@ DemoService::DemoService(std::filesystem::path root)
     server_->set_keep_alive_timeout(1);
     server_->set_socket_options([this](int sock) {
         httplib::default_socket_options(sock);
-        // That idle wait also bounds the wait for a new connection's first request: a client
-        // slow to write it (a web engine's network process on a busy machine) had its
-        // connection closed unanswered, and its page "could not be loaded". The kernel hands
-        // a connection over only once its first bytes have come.
-        const int firstRequestSeconds = kFirstRequestTimeoutSeconds;
-        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequestSeconds, sizeof firstRequestSeconds);
+        takeConnectionsWithTheirFirstRequest(sock);
         listenSocket_ = sock;
     });
 }

@@ -25,6 +25,16 @@ namespace demo {
 /// point at whatever port the service runs on.
 inline constexpr std::string_view kBaseUrlToken = "{{DEMO_BASE_URL}}";
 
+/// How long a new connection may take to send its first request.
+inline constexpr int kFirstRequestTimeoutSeconds = 30;
+
+/// Makes the listening socket `sock` hand a connection to its server only once the
+/// connection's first request has come (for up to `kFirstRequestTimeoutSeconds`). The
+/// server's short keep-alive wait, which the library also applies to a new connection's first
+/// request, then only bounds the wait between requests: a client slow to write its first one
+/// (a web engine's network process on a busy machine) is answered, not cut off.
+void takeConnectionsWithTheirFirstRequest(int sock);
+
 /// Serves a folder (the bundled demo station) over HTTP on 127.0.0.1. A request path maps
 /// to the file of the same relative path, or to that path with ".json" appended (replies of
 /// web services have no extension in their paths). Paths that would leave the folder and
@@ -32,10 +42,6 @@ inline constexpr std::string_view kBaseUrlToken = "{{DEMO_BASE_URL}}";
 /// before `start`.
 class DemoService {
 public:
-    /// How long a new connection may take to send its first request; once it is in, the
-    /// wait for the next one on the same connection is a second.
-    static constexpr int kFirstRequestTimeoutSeconds = 30;
-
     explicit DemoService(std::filesystem::path root);
     ~DemoService();
     DemoService(const DemoService&) = delete;

@@ -267,10 +267,9 @@ void WebViewViewController::showLoading() {
 
 void WebViewViewController::boundLoad(double seconds) {
     if (loadTimeout_) platform::RunLoop::main().cancel(*loadTimeout_);
-    loadBoundSeconds_ = seconds;
     std::weak_ptr<WebViewViewController> weak = self();
-    loadTimeout_ = platform::dispatchAfter(seconds, [weak] {
-        if (auto s = weak.lock()) s->loadTimedOut();
+    loadTimeout_ = platform::dispatchAfter(seconds, [weak, seconds] {
+        if (auto s = weak.lock()) s->loadTimedOut(seconds);
     });
 }
 
@@ -280,15 +279,15 @@ void WebViewViewController::endLoading() {
     loadTimeout_.reset();
 }
 
-void WebViewViewController::loadTimedOut() {
+void WebViewViewController::loadTimedOut(double seconds) {
     loadTimeout_.reset();
     auto window = webView_->activeWindow();
     if (!window || !window->isLoading()) return;
     window->stopLoading();
-    platform::log("In-app browser: " + (url_.empty() ? std::string("the page") : url_) +
-                  (loadBoundSeconds_ == kLoadStartTimeoutSeconds ? " did not begin to load within "
-                                                                 : " did not finish loading within ") +
-                  std::to_string(std::lround(loadBoundSeconds_)) + " s");
+    platform::log(
+        "In-app browser: " + (url_.empty() ? std::string("the page") : url_) +
+        (seconds == kLoadStartTimeoutSeconds ? " did not begin to load within " : " did not finish loading within ") +
+        std::to_string(std::lround(seconds)) + " s");
     reportLoadFailure({}, std::nullopt);
 }
 

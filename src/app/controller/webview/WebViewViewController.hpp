@@ -115,7 +115,7 @@ private:
     void boundLoad(double seconds);
     void endLoading();
     void placeLoadingIndicator();
-    void loadTimedOut();
+    void loadTimedOut(double seconds);
     void reportLoadFailure(const std::string& address, const std::optional<std::string>& reason);
     void showFailureNote(const std::string& address, const std::optional<std::string>& reason);
     void hideFailureNote();
@@ -138,7 +138,6 @@ private:
     // The bound of the load under way, if any: of its start until the engine begins it, then
     // of the load itself.
     std::optional<platform::TimerId> loadTimeout_;
-    double loadBoundSeconds_ = 0;  // the bound `loadTimeout_` stands for
     bool hasInitialized_ = false;
 };
 
